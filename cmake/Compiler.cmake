@@ -1,0 +1,18 @@
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+if(NORVIK_SANITIZER STREQUAL "address")
+    set(_norvik_san_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+elseif(NORVIK_SANITIZER STREQUAL "thread")
+    set(_norvik_san_flags -fsanitize=thread -fno-omit-frame-pointer)
+elseif(NOT NORVIK_SANITIZER STREQUAL "")
+    message(FATAL_ERROR "NORVIK_SANITIZER must be empty, address or thread")
+endif()
+
+if(_norvik_san_flags)
+    add_compile_options(${_norvik_san_flags})
+    add_link_options(${_norvik_san_flags})
+endif()

@@ -1,0 +1,65 @@
+set(NORVIK_LV2_URI "https://tarnwick.audio/plugins/norvik")
+
+set(NORVIK_FORMATS VST3 LV2 Standalone)
+if(APPLE)
+    list(APPEND NORVIK_FORMATS AU)
+endif()
+
+juce_add_plugin(Norvik
+    PRODUCT_NAME "Norvik"
+    COMPANY_NAME "Tarnwick"
+    COMPANY_WEBSITE "https://tarnwick.audio"
+    VERSION ${PROJECT_VERSION}
+    PLUGIN_MANUFACTURER_CODE Trnw
+    PLUGIN_CODE Nrvk
+    FORMATS ${NORVIK_FORMATS}
+    IS_SYNTH TRUE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    # The factory is exported as NorvikAUFactory for an Audio Unit music device.
+    AU_EXPORT_PREFIX NorvikAU
+    AU_MAIN_TYPE kAudioUnitType_MusicDevice
+    VST3_CATEGORIES Instrument Drum
+    LV2URI "${NORVIK_LV2_URI}"
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file(GLOB NORVIK_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/source/*.cpp")
+target_sources(Norvik PRIVATE ${NORVIK_SOURCES})
+target_include_directories(Norvik PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/source")
+
+file(GLOB NORVIK_PICTURES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/resources/*.png")
+if(NORVIK_PICTURES)
+    juce_add_binary_data(NorvikBinaryData SOURCES ${NORVIK_PICTURES})
+    target_link_libraries(Norvik PRIVATE NorvikBinaryData)
+endif()
+
+target_compile_definitions(Norvik
+    PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        # Norvik has no parameters; without this the VST3 client invents 2080 MIDI-CC ones.
+        JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=0
+        JUCE_JACK=1
+        NORVIK_VERSION_STRING="${PROJECT_VERSION}")
+
+target_link_libraries(Norvik
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_gui_extra
+        PkgConfig::NORVIK_CODECS
+        PkgConfig::NORVIK_MPG123
+        PkgConfig::NORVIK_SOXR
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_lto_flags
+        juce::juce_recommended_warning_flags)
+
+# Debian's JUCE writes a relative URI into the manifest; hosts built on lilv need an absolute one.
+if(TARGET Norvik_LV2)
+    target_compile_definitions(Norvik_LV2 PRIVATE JucePlugin_LV2URI="${NORVIK_LV2_URI}")
+endif()

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Lists the audio files below a folder, at every depth. */
+class SampleFolderScanner
+{
+public:
+    /** Full path names of the regular files below folder whose extension is .wav, .aiff, .aif,
+        .mp3 or .flac in any letter case, in directory order, depth first. Symbolic links are
+        followed, but a folder already visited is not entered again, so link loops end.
+        Unreadable folders are skipped. */
+    static juce::StringArray findSampleFiles (const juce::File& folder);
+
+    static bool hasSampleExtension (const std::string& fileName);
+};

@@ -1,0 +1,387 @@
+#include "ValtorineAudioProcessor.h"
+
+#include "Mpg123AudioFormat.h"
+#include "PluginEditor.h"
+#include "SampleFolderScanner.h"
+#include "SampleRateConverter.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr float softClipDrive = 0.7f;
+
+// Output is built in chunks of this many frames on the stack, so any block size renders
+// without allocating and a mono output can be mixed down before the soft clip.
+constexpr int renderChunkFrames = 256;
+
+bool isStereo (const juce::AudioChannelSet& set) { return set == juce::AudioChannelSet::stereo(); }
+bool isMono (const juce::AudioChannelSet& set) { return set == juce::AudioChannelSet::mono(); }
+} // namespace
+
+ValtorineAudioProcessor::ValtorineAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), false)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), false))
+{
+    formatManager.registerBasicFormats();
+
+   #if ! JUCE_MAC && ! JUCE_IOS
+    // Without Core Audio nothing opens the .mp3 files a scan lists.
+    formatManager.registerFormat (new Mpg123AudioFormat(), false);
+   #endif
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        padLocked[pad] = false;
+        padLengths[pad] = 0;
+        padPositions[pad] = -1;
+        padGains[pad] = 1.0f;
+        padTriggerCounts[pad] = 0;
+    }
+}
+
+ValtorineAudioProcessor::~ValtorineAudioProcessor() = default;
+
+const juce::String ValtorineAudioProcessor::getName() const { return "Valtorine"; }
+
+void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    if (sampleRate <= 0.0 || sampleRate == hostSampleRate)
+        return;
+
+    hostSampleRate = sampleRate;
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        auto& decoded = padDecodedSamples[pad];
+
+        if (decoded.sampleRate <= 0.0)
+            continue;
+
+        if (decoded.audio.getNumChannels() == 0)
+        {
+            // The pad plays its decoded audio as is; keep that original for later conversions.
+            if (decoded.sampleRate == hostSampleRate)
+                continue;
+
+            auto converted = SampleRateConverter::convert (padBuffers[pad], decoded.sampleRate, hostSampleRate);
+            installSample (pad, std::move (converted));
+            decoded.audio = std::move (converted);
+        }
+        else
+        {
+            auto playable = makePlayable (decoded);
+            installSample (pad, std::move (playable));
+        }
+    }
+}
+
+void ValtorineAudioProcessor::releaseResources() {}
+
+void ValtorineAudioProcessor::startPad (int padIndex, float gain)
+{
+    padPositions[padIndex].store (0);
+    padGains[padIndex].store (gain);
+    padTriggerCounts[padIndex].fetch_add (1);
+}
+
+void ValtorineAudioProcessor::renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock)
+{
+    const auto frames = endFrame - startFrame;
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        const auto startPosition = padPositions[pad].load();
+        const auto length = padLengths[pad];
+
+        if (startPosition < 0 || startPosition >= length)
+            continue;
+
+        const auto& source = padBuffers[pad];
+        const auto* sourceLeft = source.getReadPointer (0, startPosition);
+        const auto* sourceRight = source.getReadPointer (source.getNumChannels() > 1 ? 1 : 0, startPosition);
+        const auto gain = padGains[pad].load();
+        const auto framesToPlay = std::min (frames, length - startPosition);
+
+        for (int i = 0; i < framesToPlay; ++i)
+        {
+            left[startFrame + i] += sourceLeft[i] * gain;
+            right[startFrame + i] += sourceRight[i] * gain;
+        }
+
+        auto endPosition = startPosition + framesToPlay;
+
+        // A sample that runs out before the block's last frame stops at -1; one whose last
+        // frame is the block's last keeps position == length, which also means stopped.
+        if (endPosition == length && (framesToPlay < frames || ! endsBlock))
+            endPosition = -1;
+
+        // An audition from the message thread may have restarted the pad meanwhile: keep it.
+        auto expected = startPosition;
+        padPositions[pad].compare_exchange_strong (expected, endPosition);
+    }
+}
+
+void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    const auto numFrames = buffer.getNumSamples();
+    const auto numChannels = buffer.getNumChannels();
+    const auto lastFrame = std::max (0, numFrames - 1);
+
+    auto midiEvent = midiMessages.cbegin();
+    const auto midiEnd = midiMessages.cend();
+
+    // Events stamped outside the block belong to its first or last frame.
+    auto frameOf = [&] (const juce::MidiMessageMetadata& event) { return juce::jlimit (0, lastFrame, event.samplePosition); };
+
+    // Starts the pads of every note-on due at or before frame. Raw bytes are read so that no
+    // event, however long, is copied on the audio thread.
+    auto applyNoteOnsUpTo = [&] (int frame)
+    {
+        for (; midiEvent != midiEnd && frameOf (*midiEvent) <= frame; ++midiEvent)
+        {
+            const auto event = *midiEvent;
+
+            if (event.numBytes >= 3 && (event.data[0] & 0xf0) == 0x90 && event.data[2] > 0)
+                startPad ((event.data[1] & 0x7f) % numPads, static_cast<float> (event.data[2] & 0x7f) / 127.0f);
+        }
+    };
+
+    if (numFrames < 1)
+    {
+        applyNoteOnsUpTo (0);
+        return;
+    }
+
+    float mixLeft[renderChunkFrames];
+    float mixRight[renderChunkFrames];
+
+    for (int chunkStart = 0; chunkStart < numFrames; chunkStart += renderChunkFrames)
+    {
+        const auto chunkFrames = std::min (renderChunkFrames, numFrames - chunkStart);
+        std::fill (mixLeft, mixLeft + chunkFrames, 0.0f);
+        std::fill (mixRight, mixRight + chunkFrames, 0.0f);
+
+        // Render up to each note-on's frame, so every hit starts exactly where it was played.
+        for (int rendered = 0; rendered < chunkFrames;)
+        {
+            applyNoteOnsUpTo (chunkStart + rendered);
+
+            auto segmentEnd = chunkFrames;
+
+            if (midiEvent != midiEnd)
+                segmentEnd = std::min (chunkFrames, frameOf (*midiEvent) - chunkStart);
+
+            renderPads (mixLeft, mixRight, rendered, segmentEnd, chunkStart + segmentEnd == numFrames);
+            rendered = segmentEnd;
+        }
+
+        if (numChannels >= 2)
+        {
+            auto* left = buffer.getWritePointer (0, chunkStart);
+            auto* right = buffer.getWritePointer (1, chunkStart);
+
+            for (int i = 0; i < chunkFrames; ++i)
+            {
+                left[i] = std::tanh (softClipDrive * mixLeft[i]);
+                right[i] = std::tanh (softClipDrive * mixRight[i]);
+            }
+        }
+        else if (numChannels == 1)
+        {
+            auto* mono = buffer.getWritePointer (0, chunkStart);
+
+            for (int i = 0; i < chunkFrames; ++i)
+                mono[i] = std::tanh (softClipDrive * (0.5f * (mixLeft[i] + mixRight[i])));
+        }
+    }
+
+    // Input audio on further channels never reaches the output.
+    for (int channel = 2; channel < numChannels; ++channel)
+        buffer.clear (channel, 0, numFrames);
+}
+
+double ValtorineAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool ValtorineAudioProcessor::acceptsMidi() const { return true; }
+bool ValtorineAudioProcessor::producesMidi() const { return false; }
+bool ValtorineAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* ValtorineAudioProcessor::createEditor() { return new PluginEditor (*this); }
+bool ValtorineAudioProcessor::hasEditor() const { return true; }
+
+int ValtorineAudioProcessor::getNumPrograms() { return 1; }
+int ValtorineAudioProcessor::getCurrentProgram() { return 0; }
+void ValtorineAudioProcessor::setCurrentProgram (int) {}
+const juce::String ValtorineAudioProcessor::getProgramName (int) { return {}; }
+void ValtorineAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool ValtorineAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    return isStereo (output) || isMono (output);
+}
+
+void ValtorineAudioProcessor::setSampleFolder (const juce::File& folder)
+{
+    sampleFolder = folder;
+    scanSampleFolder();
+    folderLoaded = true;
+
+    for (int pad = 0; pad < numPads; ++pad)
+        if (! padLocked[pad])
+            loadRandomSample (pad);
+}
+
+void ValtorineAudioProcessor::scanSampleFolder()
+{
+    sampleFiles = SampleFolderScanner::findSampleFiles (sampleFolder);
+}
+
+void ValtorineAudioProcessor::loadRandomSample (int padIndex)
+{
+    if (sampleFiles.isEmpty())
+        return;
+
+    juce::StringArray candidates;
+
+    for (const auto& path : sampleFiles)
+    {
+        bool heldByOtherPad = false;
+
+        for (int other = 0; other < numPads && ! heldByOtherPad; ++other)
+            heldByOtherPad = other != padIndex && padSamplePaths[other] == path;
+
+        if (! heldByOtherPad)
+            candidates.add (path);
+    }
+
+    auto& random = juce::Random::getSystemRandom();
+    const auto& pool = candidates.isEmpty() ? sampleFiles : candidates;
+    loadSampleFromFile (padIndex, juce::File (pool[random.nextInt (pool.size())]));
+}
+
+void ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return;
+
+    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+
+    if (reader == nullptr || reader->numChannels == 0)
+        return;
+
+    if (reader->lengthInSamples < 0 || reader->lengthInSamples > std::numeric_limits<int>::max())
+        return;
+
+    const auto length = static_cast<int> (reader->lengthInSamples);
+
+    DecodedSample decoded;
+    decoded.sampleRate = reader->sampleRate;
+    decoded.audio.setSize (2, length);
+    decoded.audio.clear();
+
+    if (length > 0)
+        reader->read (&decoded.audio, 0, length, 0, true, true);
+
+    reader.reset();
+
+    installSample (padIndex, makePlayable (decoded));
+    padDecodedSamples[padIndex] = std::move (decoded);
+    padSampleNames[padIndex] = file.getFileNameWithoutExtension();
+    padSamplePaths[padIndex] = file.getFullPathName();
+}
+
+juce::AudioBuffer<float> ValtorineAudioProcessor::makePlayable (DecodedSample& decoded) const
+{
+    const auto needsConversion = hostSampleRate > 0.0 && decoded.sampleRate > 0.0
+                                 && decoded.sampleRate != hostSampleRate;
+
+    if (needsConversion)
+        return SampleRateConverter::convert (decoded.audio, decoded.sampleRate, hostSampleRate);
+
+    // Played as decoded: the pad's buffer is then the original, and the copy is dropped.
+    return std::move (decoded.audio);
+}
+
+void ValtorineAudioProcessor::installSample (int padIndex, juce::AudioBuffer<float>&& playable)
+{
+    {
+        const juce::ScopedLock renderLock (getCallbackLock());
+        std::swap (padBuffers[padIndex], playable);
+        padLengths[padIndex] = padBuffers[padIndex].getNumSamples();
+        padPositions[padIndex] = -1;
+    }
+
+    // playable now holds the pad's previous memory, freed by the caller outside the lock.
+}
+
+void ValtorineAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::ValueTree state ("VALTORINE");
+    state.setProperty ("sampleFolder", sampleFolder.getFullPathName(), nullptr);
+    state.setProperty ("folderLoaded", folderLoaded, nullptr);
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        juce::ValueTree padState ("PAD");
+        padState.setProperty ("locked", padLocked[pad], nullptr);
+        padState.setProperty ("samplePath", padSamplePaths[pad], nullptr);
+        padState.setProperty ("sampleName", padSampleNames[pad], nullptr);
+        state.appendChild (padState, nullptr);
+    }
+
+    juce::MemoryOutputStream stream (destData, true);
+    state.writeToStream (stream);
+}
+
+void ValtorineAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    const auto state = juce::ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
+
+    if (! state.isValid())
+        return;
+
+    const auto folderPath = state.getProperty ("sampleFolder").toString();
+    folderLoaded = static_cast<bool> (state.getProperty ("folderLoaded", false));
+
+    if (folderPath.isNotEmpty())
+    {
+        sampleFolder = juce::File (folderPath);
+
+        if (sampleFolder.isDirectory())
+        {
+            scanSampleFolder();
+        }
+        else
+        {
+            folderLoaded = false;
+            sampleFiles.clear();
+        }
+    }
+
+    for (int pad = 0; pad < numPads && pad < state.getNumChildren(); ++pad)
+    {
+        const auto padState = state.getChild (pad);
+        padLocked[pad] = static_cast<bool> (padState.getProperty ("locked", false));
+        padSamplePaths[pad] = padState.getProperty ("samplePath").toString();
+        padSampleNames[pad] = padState.getProperty ("sampleName").toString();
+
+        if (folderLoaded && padSamplePaths[pad].isNotEmpty())
+        {
+            const juce::File sampleFile (padSamplePaths[pad]);
+
+            if (sampleFile.existsAsFile())
+                loadSampleFromFile (pad, sampleFile);
+        }
+    }
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new ValtorineAudioProcessor();
+}

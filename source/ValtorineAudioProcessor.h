@@ -1,0 +1,96 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+/** Norvik's audio processor: twelve pads, each playing one sample file picked at random from a
+    folder of drum samples. MIDI note n plays pad n % 12 at gain velocity / 127. */
+class ValtorineAudioProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int numPads = 12;
+
+    ValtorineAudioProcessor();
+    ~ValtorineAudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** Makes folder the sample folder, rescans it and re-rolls every unlocked pad. */
+    void setSampleFolder (const juce::File& folder);
+    /** Rebuilds sampleFiles from sampleFolder. */
+    void scanSampleFolder();
+    /** Loads a random file of sampleFiles into the pad, preferring files no other pad holds.
+        Ignores the pad's lock: callers that re-roll skip locked pads themselves. */
+    void loadRandomSample (int padIndex);
+    /** Decodes the whole file into the pad, converted to the host's rate. A file that cannot be
+        decoded leaves the pad as it was. */
+    void loadSampleFromFile (int padIndex, const juce::File& file);
+
+    /** Case-insensitive patterns of the files a scan lists. */
+    static constexpr const char* sampleFileWildcard = "*.wav;*.aiff;*.aif;*.mp3;*.flac";
+
+    // Thread contract.
+    // Message thread (or the host's thread during setStateInformation) owns every member below
+    // except padPositions, padGains and padTriggerCounts, which the audio thread also writes.
+    // The audio thread reads padBuffers and padLengths; they are only replaced by swapping a
+    // finished buffer in under getCallbackLock(), which the plug-in clients hold around
+    // processBlock. Decoding, converting, allocating and freeing happen outside that lock.
+    std::array<bool, numPads> padLocked {};
+    std::array<juce::String, numPads> padSampleNames;
+    std::array<juce::String, numPads> padSamplePaths;
+    juce::File sampleFolder;
+    juce::StringArray sampleFiles;
+    bool folderLoaded = false;
+    juce::AudioFormatManager formatManager;
+    std::array<juce::AudioBuffer<float>, numPads> padBuffers;
+    std::array<int, numPads> padLengths {};
+    std::array<std::atomic<int>, numPads> padPositions;
+    std::array<std::atomic<float>, numPads> padGains;
+    std::array<std::atomic<int>, numPads> padTriggerCounts;
+
+private:
+    /** A pad's sample as decoded, at the file's own rate: kept so that a change of the host's
+        rate can convert again from the original rather than from an already converted copy. */
+    struct DecodedSample
+    {
+        juce::AudioBuffer<float> audio;
+        double sampleRate = 0.0;
+    };
+
+    void installSample (int padIndex, juce::AudioBuffer<float>&& playable);
+    juce::AudioBuffer<float> makePlayable (DecodedSample& decoded) const;
+    void startPad (int padIndex, float gain);
+    void renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock);
+
+    std::array<DecodedSample, numPads> padDecodedSamples;
+    std::atomic<double> hostSampleRate { 0.0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValtorineAudioProcessor)
+};

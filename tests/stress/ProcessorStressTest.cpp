@@ -1,0 +1,6 @@
+#include "TestAudioFiles.h"
+#include "ValtorineAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+TEST (ProcessorStress, Placeholder) {}
