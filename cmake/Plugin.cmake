@@ -63,3 +63,6 @@ target_link_libraries(Norvik
 if(TARGET Norvik_LV2)
     target_compile_definitions(Norvik_LV2 PRIVATE JucePlugin_LV2URI="${NORVIK_LV2_URI}")
 endif()
+
+# The render loops (mixing, soft clip) rely on the vectoriser, which -O2 keeps mostly off.
+set_source_files_properties(${NORVIK_SOURCES} PROPERTIES COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O3>")

@@ -23,8 +23,8 @@ juce::AudioBuffer<float> SampleRateConverter::convert (const juce::AudioBuffer<f
     size_t framesRead = 0, framesWritten = 0;
 
     const auto error = soxr_oneshot (sourceRate, targetRate, static_cast<unsigned> (channels),
-                                     source.getArrayOfReadPointers(), inputFrames, &framesRead,
-                                     converted.getArrayOfWritePointers(), outputFrames, &framesWritten,
+                                     static_cast<soxr_in_t> (source.getArrayOfReadPointers()), inputFrames, &framesRead,
+                                     const_cast<float**> (converted.getArrayOfWritePointers()), outputFrames, &framesWritten,
                                      &ioSpec, &qualitySpec, nullptr);
 
     if (error != nullptr)

@@ -4,20 +4,42 @@
 #include "PluginEditor.h"
 #include "SampleFolderScanner.h"
 #include "SampleRateConverter.h"
+#include "SoftClipper.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
 {
-constexpr float softClipDrive = 0.7f;
-
 // Output is built in chunks of this many frames on the stack, so any block size renders
 // without allocating and a mono output can be mixed down before the soft clip.
 constexpr int renderChunkFrames = 256;
 
 bool isStereo (const juce::AudioChannelSet& set) { return set == juce::AudioChannelSet::stereo(); }
 bool isMono (const juce::AudioChannelSet& set) { return set == juce::AudioChannelSet::mono(); }
+
+/** Float files can hold NaN or infinity, which would poison the whole mix: they become silence. */
+void replaceNonFiniteSamples (juce::AudioBuffer<float>& audio)
+{
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+    {
+        auto* samples = audio.getWritePointer (channel);
+
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (! std::isfinite (samples[i]))
+                samples[i] = 0.0f;
+    }
+}
+
+/** The tree reader fills in whatever a cut-off blob lacks (a truncated state reads as a tree
+    with no folder and no pads), so a blob is only trusted if it is exactly a tree's encoding. */
+bool isExactEncodingOf (const juce::ValueTree& tree, const void* data, size_t size)
+{
+    juce::MemoryOutputStream encoded;
+    tree.writeToStream (encoded);
+    return encoded.getDataSize() == size && std::memcmp (encoded.getData(), data, size) == 0;
+}
 } // namespace
 
 ValtorineAudioProcessor::ValtorineAudioProcessor()
@@ -180,21 +202,12 @@ void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
         if (numChannels >= 2)
         {
-            auto* left = buffer.getWritePointer (0, chunkStart);
-            auto* right = buffer.getWritePointer (1, chunkStart);
-
-            for (int i = 0; i < chunkFrames; ++i)
-            {
-                left[i] = std::tanh (softClipDrive * mixLeft[i]);
-                right[i] = std::tanh (softClipDrive * mixRight[i]);
-            }
+            SoftClipper::process (mixLeft, buffer.getWritePointer (0, chunkStart), chunkFrames);
+            SoftClipper::process (mixRight, buffer.getWritePointer (1, chunkStart), chunkFrames);
         }
         else if (numChannels == 1)
         {
-            auto* mono = buffer.getWritePointer (0, chunkStart);
-
-            for (int i = 0; i < chunkFrames; ++i)
-                mono[i] = std::tanh (softClipDrive * (0.5f * (mixLeft[i] + mixRight[i])));
+            SoftClipper::processMonoMix (mixLeft, mixRight, buffer.getWritePointer (0, chunkStart), chunkFrames);
         }
     }
 
@@ -286,6 +299,7 @@ void ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File
         reader->read (&decoded.audio, 0, length, 0, true, true);
 
     reader.reset();
+    replaceNonFiniteSamples (decoded.audio);
 
     installSample (padIndex, makePlayable (decoded));
     padDecodedSamples[padIndex] = std::move (decoded);
@@ -343,7 +357,7 @@ void ValtorineAudioProcessor::setStateInformation (const void* data, int sizeInB
 
     const auto state = juce::ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
 
-    if (! state.isValid())
+    if (! state.isValid() || ! isExactEncodingOf (state, data, static_cast<size_t> (sizeInBytes)))
         return;
 
     const auto folderPath = state.getProperty ("sampleFolder").toString();

@@ -3,7 +3,6 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
 #include <atomic>
 
 /** Norvik's audio processor: twelve pads, each playing one sample file picked at random from a
@@ -62,18 +61,18 @@ public:
     // The audio thread reads padBuffers and padLengths; they are only replaced by swapping a
     // finished buffer in under getCallbackLock(), which the plug-in clients hold around
     // processBlock. Decoding, converting, allocating and freeing happen outside that lock.
-    std::array<bool, numPads> padLocked {};
-    std::array<juce::String, numPads> padSampleNames;
-    std::array<juce::String, numPads> padSamplePaths;
+    bool padLocked[numPads] {};
+    juce::String padSampleNames[numPads];
+    juce::String padSamplePaths[numPads];
     juce::File sampleFolder;
     juce::StringArray sampleFiles;
     bool folderLoaded = false;
     juce::AudioFormatManager formatManager;
-    std::array<juce::AudioBuffer<float>, numPads> padBuffers;
-    std::array<int, numPads> padLengths {};
-    std::array<std::atomic<int>, numPads> padPositions;
-    std::array<std::atomic<float>, numPads> padGains;
-    std::array<std::atomic<int>, numPads> padTriggerCounts;
+    juce::AudioBuffer<float> padBuffers[numPads];
+    int padLengths[numPads] {};
+    std::atomic<int> padPositions[numPads];
+    std::atomic<float> padGains[numPads];
+    std::atomic<int> padTriggerCounts[numPads];
 
 private:
     /** A pad's sample as decoded, at the file's own rate: kept so that a change of the host's
@@ -89,7 +88,7 @@ private:
     void startPad (int padIndex, float gain);
     void renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock);
 
-    std::array<DecodedSample, numPads> padDecodedSamples;
+    DecodedSample padDecodedSamples[numPads];
     std::atomic<double> hostSampleRate { 0.0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValtorineAudioProcessor)

@@ -1,6 +1,94 @@
+#include "ProcessorHarness.h"
 #include "TestAudioFiles.h"
-#include "ValtorineAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
-TEST (ProcessorStress, Placeholder) {}
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+// Renders on one thread, as a host's audio thread does, while another thread loads, re-rolls,
+// restores state and auditions. Run under ThreadSanitizer by the test script.
+TEST (ProcessorStress, RenderingSurvivesConcurrentLoadsRestoresAndAuditions)
+{
+    TemporaryFolder folder;
+
+    for (int i = 0; i < 16; ++i)
+        TestAudioFiles::write (folder.getChild ("hits/hit" + juce::String (i) + ".wav"), 1 + i % 2, 300 + 97 * i,
+                               i % 3 == 0 ? 44100.0 : 48000.0, TestAudioFiles::constant (0.3f));
+
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.setSampleFolder (folder.getChild ("hits"));
+
+    juce::MemoryBlock savedState;
+    processor.getStateInformation (savedState);
+
+    std::atomic<bool> finished { false };
+    std::atomic<int> blocksRendered { 0 };
+    std::atomic<bool> outputStayedBounded { true };
+
+    std::thread audioThread ([&]
+    {
+        juce::Random random (1);
+        juce::AudioBuffer<float> buffer (2, 1024);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+
+        while (! finished.load())
+        {
+            const auto frames = random.nextInt ({ 1, 1025 });
+            buffer.setSize (2, frames, false, false, true);
+            midi.clear();
+
+            for (int n = random.nextInt (4); --n >= 0;)
+                midi.addEvent (juce::MidiMessage::noteOn (1, random.nextInt (128), static_cast<juce::uint8> (1 + random.nextInt (127))),
+                               random.nextInt (frames));
+
+            {
+                const juce::ScopedLock renderLock (processor.getCallbackLock());
+                processor.processBlock (buffer, midi);
+            }
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < frames; ++i)
+                    if (! std::isfinite (buffer.getSample (ch, i)) || std::abs (buffer.getSample (ch, i)) > 1.0f)
+                        outputStayedBounded = false;
+
+            ++blocksRendered;
+        }
+    });
+
+    juce::Random random (2);
+    const auto files = processor.sampleFiles;
+
+    for (int operation = 0; operation < 3000; ++operation)
+    {
+        const auto pad = random.nextInt (12);
+
+        switch (random.nextInt (6))
+        {
+            case 0: processor.loadSampleFromFile (pad, juce::File (files[random.nextInt (files.size())])); break;
+            case 1: processor.loadRandomSample (pad); break;
+            case 2: if (operation % 50 == 0) processor.setSampleFolder (folder.getChild ("hits")); break;
+            case 3: if (operation % 50 == 0) processor.setStateInformation (savedState.getData(), (int) savedState.getSize()); break;
+            case 4:
+                processor.padPositions[pad] = 0;
+                processor.padGains[pad] = 1.0f;
+                ++processor.padTriggerCounts[pad];
+                break;
+            default:
+            {
+                juce::MemoryBlock state;
+                processor.getStateInformation (state);
+                break;
+            }
+        }
+    }
+
+    finished = true;
+    audioThread.join();
+
+    EXPECT_GT (blocksRendered.load(), 0);
+    EXPECT_TRUE (outputStayedBounded.load());
+}

@@ -1,0 +1,63 @@
+// Scanning a large sample library: 50,000 files in 2,000 folders, a quarter of them audio,
+// against find(1) with the same five patterns on the same warm tree.
+#include "SampleFolderScanner.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace
+{
+juce::File libraryTree()
+{
+    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("norvik-bench-library");
+    const auto complete = root.getChildFile (".complete");
+
+    if (complete.existsAsFile())
+        return root;
+
+    root.deleteRecursively();
+    const char* extensions[] = { ".wav", ".txt", ".png", ".doc" };
+
+    for (int folder = 0; folder < 2000; ++folder)
+    {
+        // Folders nest up to three deep so the walk has real depth.
+        const auto dir = root.getChildFile ("group" + juce::String (folder % 20))
+                             .getChildFile ("set" + juce::String (folder % 100))
+                             .getChildFile ("f" + juce::String (folder));
+        dir.createDirectory();
+
+        for (int file = 0; file < 25; ++file)
+            dir.getChildFile ("s" + juce::String (file) + extensions[file % 4]).create();
+    }
+
+    complete.create();
+    return root;
+}
+
+void scanSampleFolder (benchmark::State& state)
+{
+    const auto root = libraryTree();
+    int found = 0;
+
+    for (auto _ : state)
+        found = SampleFolderScanner::findSampleFiles (root).size();
+
+    state.counters["files_found"] = found;
+}
+
+void findWithSamePatterns (benchmark::State& state)
+{
+    const auto root = libraryTree();
+    const auto command = "find '" + root.getFullPathName()
+                         + "' -type f \\( -iname '*.wav' -o -iname '*.aiff' -o -iname '*.aif' -o -iname '*.mp3' -o -iname '*.flac' \\) > /dev/null";
+
+    for (auto _ : state)
+        if (std::system (command.toRawUTF8()) != 0)
+            state.SkipWithError ("find failed");
+}
+} // namespace
+
+BENCHMARK (scanSampleFolder)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (findWithSamePatterns)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK_MAIN();

@@ -1,0 +1,70 @@
+// Loading a kit: twelve 0.5 s stereo 16-bit 44.1 kHz one-shots into twelve pads at a host
+// rate of 48 kHz, against Debian's sox converting the same files to 48 kHz float.
+#include "TestAudioFiles.h"
+#include "ValtorineAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+struct KitFiles
+{
+    KitFiles()
+    {
+        for (int i = 0; i < 12; ++i)
+        {
+            const auto file = folder.getChild ("hit" + juce::String (i) + ".wav");
+            TestAudioFiles::write (file, 2, 22050, 44100.0, [i] (int ch, int frame) {
+                return 0.5f * std::exp (-frame / 4000.0f) * std::sin (0.05f * static_cast<float> (frame * (i + ch + 1)));
+            });
+            files.add (file);
+        }
+    }
+
+    TemporaryFolder folder;
+    juce::Array<juce::File> files;
+};
+
+KitFiles& kit()
+{
+    static KitFiles instance;
+    return instance;
+}
+
+void loadKit (benchmark::State& state)
+{
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+
+    for (auto _ : state)
+        for (int pad = 0; pad < 12; ++pad)
+            processor.loadSampleFromFile (pad, kit().files[pad]);
+
+    state.counters["ms_per_kit"] = benchmark::Counter (static_cast<double> (state.iterations()) * 1000.0,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void soxConvertsKit (benchmark::State& state)
+{
+    const auto output = kit().folder.getChild ("converted.wav").getFullPathName();
+
+    for (auto _ : state)
+        for (const auto& file : kit().files)
+        {
+            const auto command = "sox '" + file.getFullPathName() + "' -e floating-point -b 32 '" + output + "' rate -h 48000";
+            if (std::system (command.toRawUTF8()) != 0)
+                state.SkipWithError ("sox failed");
+        }
+
+    state.counters["ms_per_kit"] = benchmark::Counter (static_cast<double> (state.iterations()) * 1000.0,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+} // namespace
+
+BENCHMARK (loadKit)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (soxConvertsKit)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK_MAIN();

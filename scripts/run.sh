@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up this machine, builds Norvik, installs the plug-ins for the user's hosts
+# (~/.vst3, ~/.lv2) and starts the standalone app.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/setup.sh
+
+export CCACHE_BASEDIR="$PWD"
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --target Norvik_VST3 Norvik_LV2 Norvik_Standalone
+
+artefacts=build/Norvik_artefacts/RelWithDebInfo
+mkdir -p "$HOME/.vst3" "$HOME/.lv2"
+rm -rf "$HOME/.vst3/Norvik.vst3" "$HOME/.lv2/Norvik.lv2"
+cp -R "$artefacts/VST3/Norvik.vst3" "$HOME/.vst3/"
+cp -R "$artefacts/LV2/Norvik.lv2" "$HOME/.lv2/"
+echo "Installed $HOME/.vst3/Norvik.vst3 and $HOME/.lv2/Norvik.lv2"
+
+exec "$artefacts/Standalone/Norvik" "$@"

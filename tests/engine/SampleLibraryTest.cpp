@@ -1,0 +1,166 @@
+#include "ProcessorHarness.h"
+#include "SampleFolderScanner.h"
+#include "TestAudioFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+juce::StringArray relativePaths (const juce::StringArray& paths, const juce::File& root)
+{
+    juce::StringArray relative;
+
+    for (const auto& path : paths)
+        relative.add (juce::File (path).getRelativePathFrom (root));
+
+    relative.sort (false);
+    return relative;
+}
+
+void writeClicks (const TemporaryFolder& folder, int count, const juce::String& prefix = "hit")
+{
+    for (int i = 0; i < count; ++i)
+        TestAudioFiles::writeClick (folder.getChild (prefix + juce::String (i) + ".wav"));
+}
+
+std::set<juce::String> distinctPaths (const ValtorineAudioProcessor& processor, int firstPad, int lastPad)
+{
+    std::set<juce::String> paths;
+
+    for (int pad = firstPad; pad <= lastPad; ++pad)
+        paths.insert (processor.padSamplePaths[pad]);
+
+    return paths;
+}
+} // namespace
+
+TEST (SampleLibraryScan, ListsMatchingFilesAtEveryDepthWhateverTheirCase)
+{
+    TemporaryFolder folder;
+
+    for (const auto* name : { "a.wav", "b.ogg", "c.txt", "d.FLAC", "KICK.WAV", "e.Aiff", "f.aif", "g.mp3",
+                              "one/h.wav", "one/two/i.flac", "one/two/j.MP3", "._k.wav", "l.wav.bak" })
+        folder.getChild (name).create();
+
+    folder.getChild ("folder.wav").createDirectory();
+
+    ValtorineAudioProcessor processor;
+    processor.sampleFolder = folder.getFolder();
+    processor.scanSampleFolder();
+
+    const juce::StringArray expected { "._k.wav", "KICK.WAV", "a.wav", "d.FLAC", "e.Aiff", "f.aif", "g.mp3",
+                                       "one/h.wav", "one/two/i.flac", "one/two/j.MP3" };
+    EXPECT_EQ (relativePaths (processor.sampleFiles, folder.getFolder()), expected);
+
+    for (const auto& path : processor.sampleFiles)
+        EXPECT_TRUE (juce::File::isAbsolutePath (path)) << path;
+}
+
+TEST (SampleLibraryScan, EndsOnALinkLoopAndSkipsWhatItCannotRead)
+{
+    TemporaryFolder folder;
+    folder.getChild ("kicks/k.wav").create();
+    folder.getFolder().createSymbolicLink (folder.getChild ("kicks/loop"), true);
+    folder.getChild ("kicks/k.wav").createSymbolicLink (folder.getChild ("linked.wav"), true);
+    folder.getChild ("gone.wav").createSymbolicLink (folder.getChild ("dangling.wav"), true);
+
+    const auto files = SampleFolderScanner::findSampleFiles (folder.getFolder());
+
+    EXPECT_EQ (relativePaths (files, folder.getFolder()), (juce::StringArray { "kicks/k.wav", "linked.wav" })) << files.joinIntoString (", ");
+}
+
+TEST (SampleLibraryScan, MissingFolderOrPlainFileListsNothing)
+{
+    TemporaryFolder folder;
+    folder.getChild ("file.wav").create();
+
+    for (const auto& path : { juce::File(), folder.getChild ("missing"), folder.getChild ("file.wav") })
+        EXPECT_TRUE (SampleFolderScanner::findSampleFiles (path).isEmpty()) << path.getFullPathName();
+}
+
+TEST (RandomPick, TwelvePadsGetDifferentFilesWhenThereAreEnough)
+{
+    TemporaryFolder folder;
+    writeClicks (folder, 20);
+
+    ValtorineAudioProcessor processor;
+    processor.setSampleFolder (folder.getFolder());
+
+    EXPECT_TRUE (processor.folderLoaded);
+    EXPECT_EQ (processor.sampleFiles.size(), 20);
+    EXPECT_EQ (distinctPaths (processor, 0, 11).size(), 12u);
+}
+
+TEST (RandomPick, FewerFilesThanPadsRepeatOnlyAfterEachIsUsed)
+{
+    TemporaryFolder folder;
+    writeClicks (folder, 3);
+
+    ValtorineAudioProcessor processor;
+    processor.setSampleFolder (folder.getFolder());
+
+    EXPECT_EQ (distinctPaths (processor, 0, 2).size(), 3u);
+
+    for (int pad = 3; pad < 12; ++pad)
+        EXPECT_TRUE (processor.sampleFiles.contains (processor.padSamplePaths[pad])) << pad;
+}
+
+TEST (RandomPick, LockedPadsKeepTheirSampleAndNoOtherPadTakesIt)
+{
+    TemporaryFolder folder;
+    writeClicks (folder, 13);
+
+    for (int round = 0; round < 5; ++round)
+    {
+        ValtorineAudioProcessor processor;
+        processor.setSampleFolder (folder.getFolder());
+        const auto lockedPath = processor.padSamplePaths[4];
+        processor.padLocked[4] = true;
+
+        processor.setSampleFolder (folder.getFolder());
+
+        EXPECT_EQ (processor.padSamplePaths[4], lockedPath);
+        EXPECT_EQ (distinctPaths (processor, 0, 11).size(), 12u);
+    }
+}
+
+TEST (RandomPick, LoadRandomSampleIgnoresTheLock)
+{
+    TemporaryFolder folder;
+    writeClicks (folder, 1, "only");
+    const auto other = folder.getChild ("elsewhere/other.wav");
+    TestAudioFiles::writeClick (other);
+
+    ValtorineAudioProcessor processor;
+    processor.loadSampleFromFile (0, other);
+    processor.padLocked[0] = true;
+    processor.sampleFiles.add (folder.getChild ("only0.wav").getFullPathName());
+
+    processor.loadRandomSample (0);
+
+    EXPECT_EQ (processor.padSampleNames[0], "only0");
+}
+
+TEST (RandomPick, MissingFolderOrUndecodablePickLeavesPadsAsTheyWere)
+{
+    TemporaryFolder folder;
+    const auto kept = folder.getChild ("kept.wav");
+    TestAudioFiles::writeClick (kept);
+    folder.getChild ("samples").createDirectory();
+    folder.getChild ("samples/broken.wav").replaceWithText ("no audio");
+
+    ValtorineAudioProcessor processor;
+    processor.loadSampleFromFile (0, kept);
+
+    processor.setSampleFolder (folder.getChild ("missing"));
+    EXPECT_TRUE (processor.folderLoaded);
+    EXPECT_TRUE (processor.sampleFiles.isEmpty());
+    EXPECT_EQ (processor.padSamplePaths[0], kept.getFullPathName());
+
+    processor.setSampleFolder (folder.getChild ("samples"));
+    EXPECT_EQ (processor.sampleFiles.size(), 1);
+    EXPECT_EQ (processor.padSamplePaths[0], kept.getFullPathName());
+    EXPECT_TRUE (processor.padSamplePaths[1].isEmpty());
+}

@@ -1,0 +1,190 @@
+#include "ProcessorHarness.h"
+#include "TestAudioFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock saveState (ValtorineAudioProcessor& processor)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
+
+void restoreState (ValtorineAudioProcessor& processor, const juce::MemoryBlock& state)
+{
+    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+}
+
+struct SampleFolderFixture
+{
+    SampleFolderFixture()
+    {
+        for (int i = 0; i < 14; ++i)
+            TestAudioFiles::write (folder.getChild ("kit/hit" + juce::String (i) + ".wav"), 1, 100 + i, 44100.0,
+                                   TestAudioFiles::constant (0.5f));
+    }
+
+    juce::File kit() const { return folder.getChild ("kit"); }
+
+    TemporaryFolder folder;
+};
+} // namespace
+
+TEST (HostState, WritesTheDocumentedTree)
+{
+    SampleFolderFixture samples;
+    ValtorineAudioProcessor processor;
+    processor.setSampleFolder (samples.kit());
+    processor.padLocked[7] = true;
+
+    const auto state = saveState (processor);
+    const auto tree = juce::ValueTree::readFromData (state.getData(), state.getSize());
+
+    EXPECT_EQ (tree.getType().toString(), "VALTORINE");
+    EXPECT_EQ (tree.getPropertyName (0).toString(), "sampleFolder");
+    EXPECT_EQ (tree.getPropertyName (1).toString(), "folderLoaded");
+    EXPECT_EQ (tree["sampleFolder"].toString(), samples.kit().getFullPathName());
+    EXPECT_TRUE (tree["folderLoaded"].isBool());
+    ASSERT_EQ (tree.getNumChildren(), 12);
+
+    for (int pad = 0; pad < 12; ++pad)
+    {
+        const auto child = tree.getChild (pad);
+        EXPECT_EQ (child.getType().toString(), "PAD");
+        EXPECT_EQ (child.getPropertyName (0).toString(), "locked");
+        EXPECT_EQ (child.getPropertyName (1).toString(), "samplePath");
+        EXPECT_EQ (child.getPropertyName (2).toString(), "sampleName");
+        EXPECT_EQ (static_cast<bool> (child["locked"]), pad == 7);
+        EXPECT_EQ (child["samplePath"].toString(), processor.padSamplePaths[pad]);
+        EXPECT_EQ (child["sampleName"].toString(), processor.padSampleNames[pad]);
+    }
+}
+
+TEST (HostState, AppendsToWhatTheBlockAlreadyHolds)
+{
+    ValtorineAudioProcessor processor;
+    juce::MemoryBlock state ("abc", 3);
+    processor.getStateInformation (state);
+
+    ASSERT_GT (state.getSize(), 3u);
+    EXPECT_EQ (std::memcmp (state.getData(), "abc", 3), 0);
+    EXPECT_TRUE (juce::ValueTree::readFromData (static_cast<const char*> (state.getData()) + 3, state.getSize() - 3).isValid());
+}
+
+TEST (HostState, RoundTripIntoAFreshInstanceReloadsEveryPadStopped)
+{
+    SampleFolderFixture samples;
+    ValtorineAudioProcessor original;
+    original.setSampleFolder (samples.kit());
+    original.padLocked[2] = original.padLocked[11] = true;
+
+    ValtorineAudioProcessor restored;
+    restored.padGains[5] = 0.25f;
+    restoreState (restored, saveState (original));
+
+    EXPECT_TRUE (restored.folderLoaded);
+    EXPECT_EQ (restored.sampleFolder, samples.kit());
+    EXPECT_EQ (restored.sampleFiles.size(), 14);
+
+    for (int pad = 0; pad < 12; ++pad)
+    {
+        EXPECT_EQ (restored.padLocked[pad], original.padLocked[pad]) << pad;
+        EXPECT_EQ (restored.padSamplePaths[pad], original.padSamplePaths[pad]) << pad;
+        EXPECT_EQ (restored.padSampleNames[pad], original.padSampleNames[pad]) << pad;
+        EXPECT_EQ (restored.padLengths[pad], original.padLengths[pad]) << pad;
+        EXPECT_EQ (restored.padPositions[pad].load(), -1) << pad;
+    }
+
+    EXPECT_FLOAT_EQ (restored.padGains[5].load(), 0.25f) << "gains are not part of the state";
+}
+
+TEST (HostState, MissingFolderRestoresNamesAndLocksButNoSound)
+{
+    SampleFolderFixture samples;
+    ValtorineAudioProcessor original;
+    original.setSampleFolder (samples.kit());
+    original.padLocked[0] = true;
+    const auto state = saveState (original);
+
+    samples.kit().deleteRecursively();
+
+    ValtorineAudioProcessor restored;
+    restoreState (restored, state);
+
+    EXPECT_FALSE (restored.folderLoaded);
+    EXPECT_TRUE (restored.sampleFiles.isEmpty());
+    EXPECT_TRUE (restored.padLocked[0]);
+    EXPECT_EQ (restored.padSampleNames[3], original.padSampleNames[3]);
+    EXPECT_EQ (restored.padLengths[3], 0);
+    EXPECT_EQ (ProcessorHarness::render (restored, 32, { { 0, 39, 127 } }).getMagnitude (0, 32), 0.0f);
+}
+
+TEST (HostState, MissingSampleKeepsSavedNameAndOtherPadsLoad)
+{
+    SampleFolderFixture samples;
+    ValtorineAudioProcessor original;
+    original.setSampleFolder (samples.kit());
+    const auto state = saveState (original);
+    juce::File (original.padSamplePaths[6]).deleteFile();
+
+    ValtorineAudioProcessor restored;
+    restoreState (restored, state);
+
+    EXPECT_EQ (restored.padSampleNames[6], original.padSampleNames[6]);
+    EXPECT_EQ (restored.padSamplePaths[6], original.padSamplePaths[6]);
+    EXPECT_EQ (restored.padLengths[6], 0);
+    EXPECT_EQ (restored.padLengths[7], original.padLengths[7]);
+}
+
+TEST (HostState, FolderLoadedWithoutPathKeepsCurrentFolderAndLoadsSavedFiles)
+{
+    SampleFolderFixture samples;
+    const auto outside = samples.folder.getChild ("outside.wav");
+    TestAudioFiles::writeClick (outside);
+
+    juce::ValueTree tree ("VALTORINE");
+    tree.setProperty ("sampleFolder", "", nullptr);
+    tree.setProperty ("folderLoaded", true, nullptr);
+    juce::ValueTree pad ("PAD");
+    pad.setProperty ("locked", true, nullptr);
+    pad.setProperty ("samplePath", outside.getFullPathName(), nullptr);
+    pad.setProperty ("sampleName", "whatever", nullptr);
+    tree.appendChild (pad, nullptr);
+
+    ValtorineAudioProcessor processor;
+    processor.setSampleFolder (samples.kit());
+    const auto padOnePath = processor.padSamplePaths[1];
+
+    juce::MemoryBlock state;
+    juce::MemoryOutputStream stream (state, false);
+    tree.writeToStream (stream);
+    stream.flush();
+    restoreState (processor, state);
+
+    EXPECT_EQ (processor.sampleFolder, samples.kit());
+    EXPECT_EQ (processor.sampleFiles.size(), 14);
+    EXPECT_TRUE (processor.padLocked[0]);
+    EXPECT_EQ (processor.padSampleNames[0], "outside") << "the name comes from the loaded file";
+    EXPECT_EQ (processor.padSamplePaths[1], padOnePath) << "pads without a child are untouched";
+}
+
+TEST (HostState, InvalidBytesChangeNothing)
+{
+    SampleFolderFixture samples;
+    ValtorineAudioProcessor processor;
+    processor.setSampleFolder (samples.kit());
+    const auto before = saveState (processor);
+
+    juce::Random random (42);
+    juce::MemoryBlock noise (256);
+    random.fillBitsRandomly (noise.getData(), noise.getSize());
+
+    processor.setStateInformation (nullptr, 0);
+    processor.setStateInformation ("", 0);
+    restoreState (processor, noise);
+    restoreState (processor, juce::MemoryBlock (before.getData(), 3));
+
+    EXPECT_EQ (saveState (processor), before);
+}

@@ -1,0 +1,47 @@
+#include "ProcessorHarness.h"
+
+namespace ProcessorHarness
+{
+juce::AudioBuffer<float> render (ValtorineAudioProcessor& processor, int numFrames, juce::MidiBuffer& midi, int numChannels)
+{
+    juce::AudioBuffer<float> buffer (numChannels, numFrames);
+    buffer.clear();
+
+    const juce::ScopedLock renderLock (processor.getCallbackLock());
+    processor.processBlock (buffer, midi);
+    return buffer;
+}
+
+juce::AudioBuffer<float> render (ValtorineAudioProcessor& processor, int numFrames, const std::vector<Note>& notes, int numChannels)
+{
+    juce::MidiBuffer midi;
+
+    for (const auto& note : notes)
+        midi.addEvent (juce::MidiMessage::noteOn (note.channel, note.noteNumber, static_cast<juce::uint8> (note.velocity)), note.frame);
+
+    return render (processor, numFrames, midi, numChannels);
+}
+
+void setPadSample (ValtorineAudioProcessor& processor, int pad, const std::vector<float>& left, const std::vector<float>& right)
+{
+    const auto length = static_cast<int> (left.size());
+    juce::AudioBuffer<float> sample (2, length);
+
+    for (int i = 0; i < length; ++i)
+    {
+        sample.setSample (0, i, left[static_cast<size_t> (i)]);
+        sample.setSample (1, i, right[static_cast<size_t> (i)]);
+    }
+
+    const juce::ScopedLock renderLock (processor.getCallbackLock());
+    processor.padBuffers[pad] = std::move (sample);
+    processor.padLengths[pad] = length;
+    processor.padPositions[pad] = -1;
+}
+
+void setPadConstant (ValtorineAudioProcessor& processor, int pad, int numFrames, float value)
+{
+    const std::vector<float> frames (static_cast<size_t> (numFrames), value);
+    setPadSample (processor, pad, frames, frames);
+}
+} // namespace ProcessorHarness

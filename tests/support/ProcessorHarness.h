@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ValtorineAudioProcessor.h"
+
+#include <vector>
+
+/** Drives a processor the way a plug-in client does: blocks rendered under the callback lock. */
+namespace ProcessorHarness
+{
+    struct Note
+    {
+        int frame;
+        int noteNumber;
+        int velocity;
+        int channel = 1;
+    };
+
+    /** Renders one block of numFrames frames with the given note-ons into numChannels channels. */
+    juce::AudioBuffer<float> render (ValtorineAudioProcessor& processor, int numFrames,
+                                     const std::vector<Note>& notes = {}, int numChannels = 2);
+
+    /** Renders with an arbitrary MIDI buffer. */
+    juce::AudioBuffer<float> render (ValtorineAudioProcessor& processor, int numFrames,
+                                     juce::MidiBuffer& midi, int numChannels = 2);
+
+    /** Puts a two-channel sample straight into a pad slot, as a finished load leaves it. */
+    void setPadSample (ValtorineAudioProcessor& processor, int pad, const std::vector<float>& left,
+                       const std::vector<float>& right);
+
+    /** A pad sample whose every frame holds value on both channels. */
+    void setPadConstant (ValtorineAudioProcessor& processor, int pad, int numFrames, float value);
+}
