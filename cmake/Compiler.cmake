@@ -16,3 +16,11 @@ if(_norvik_san_flags)
     add_compile_options(${_norvik_san_flags})
     add_link_options(${_norvik_san_flags})
 endif()
+
+if(NORVIK_BUILD_FUZZERS)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "The fuzzers need clang (libFuzzer)")
+    endif()
+    # Coverage feedback for libFuzzer in all code; only the fuzzer programs link its main.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

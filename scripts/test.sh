@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up this machine, builds Norvik and runs every test: the full suite under Xvfb, then the
-# engine's concurrency stress test in a ThreadSanitizer build.
+# Sets up this machine, builds Norvik and runs every test: the full suite under Xvfb, the
+# engine's concurrency stress test in a ThreadSanitizer build, the full suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,5 +25,26 @@ echo "== Concurrency stress test under ThreadSanitizer"
 configure build-tsan -DNORVIK_SANITIZER=thread -DNORVIK_BUILD_BENCHMARKS=OFF
 cmake --build build-tsan -j "$jobs" --target NorvikStressTests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/NorvikStressTests
+
+echo "== Every test again under AddressSanitizer + UndefinedBehaviorSanitizer (clang)"
+configure build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DNORVIK_SANITIZER=address -DNORVIK_BUILD_FUZZERS=ON -DNORVIK_BUILD_BENCHMARKS=OFF
+cmake --build build-asan -j "$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== Fuzzing, ${NORVIK_FUZZ_SECONDS:=60} s per target"
+seeds=build-asan/fuzz-seeds
+rm -rf "$seeds" && build-asan/tests/fuzz/NorvikMakeFuzzSeeds "$seeds"
+for target in State:state SampleFile:sample; do
+    program=${target%%:*} inputs=${target##*:}
+    corpus=build-asan/fuzz-corpus/$inputs crashes=build-asan/fuzz-crashes/$inputs/
+    mkdir -p "$corpus" "$crashes"
+    "build-asan/tests/fuzz/Norvik${program}Fuzzer" "$corpus" "$seeds/$inputs" \
+        -max_total_time="$NORVIK_FUZZ_SECONDS" -timeout=30 -rss_limit_mb=4096 \
+        -artifact_prefix="$crashes" -print_final_stats=1 2>&1 | tail -n 15
+done
 
 echo "== All tests passed"

@@ -4,6 +4,7 @@
 #include "PluginEditor.h"
 #include "SampleFolderScanner.h"
 #include "SampleRateConverter.h"
+#include "SampleSizeCheck.h"
 #include "SoftClipper.h"
 
 #include <cmath>
@@ -45,7 +46,9 @@ bool isExactEncodingOf (const juce::ValueTree& tree, const void* data, size_t si
 ValtorineAudioProcessor::ValtorineAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), false)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), false))
+                                // Active by default: a host that honours the default would
+                                // otherwise get an instrument with no sound.
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     formatManager.registerBasicFormats();
 
@@ -282,10 +285,7 @@ void ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File
 
     std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
 
-    if (reader == nullptr || reader->numChannels == 0)
-        return;
-
-    if (reader->lengthInSamples < 0 || reader->lengthInSamples > std::numeric_limits<int>::max())
+    if (reader == nullptr || ! SampleSizeCheck::isPlausible (*reader, file.getSize()))
         return;
 
     const auto length = static_cast<int> (reader->lengthInSamples);

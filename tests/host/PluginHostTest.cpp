@@ -141,6 +141,8 @@ juce::MemoryBlock wrapForHost (Format format, juce::AudioPluginInstance& instanc
 
 float renderNote (juce::AudioPluginInstance& instance, int noteNumber)
 {
+    // As a DAW does when it inserts an instrument: every bus on, at its default layout.
+    instance.enableAllBuses();
     instance.prepareToPlay (48000.0, 512);
     juce::AudioBuffer<float> buffer (std::max (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels()), 512);
     buffer.clear();
@@ -163,7 +165,9 @@ TEST_P (PluginHost, PresentsANorvikInstrumentWithoutParameters)
     EXPECT_TRUE (plugin.description.isInstrument);
     EXPECT_TRUE (plugin.instance->acceptsMidi());
     EXPECT_FALSE (plugin.instance->producesMidi());
-    EXPECT_TRUE (plugin.instance->getParameters().isEmpty());
+    // The plug-in clients give every plug-in the host's own bypass switch; Norvik adds nothing.
+    for (auto* parameter : plugin.instance->getParameters())
+        EXPECT_EQ (parameter, plugin.instance->getBypassParameter()) << parameter->getName (64);
     EXPECT_LE (plugin.instance->getNumPrograms(), 1);
 
     for (int program = 0; program < plugin.instance->getNumPrograms(); ++program)
@@ -233,7 +237,7 @@ TEST (Lv2Bundle, Lv2infoFindsThePlugin)
 
     EXPECT_EQ (lv2info.getExitCode(), 0u) << output;
     EXPECT_TRUE (output.contains ("Norvik")) << output;
-    EXPECT_TRUE (output.contains ("InstrumentPlugin")) << output;
+    EXPECT_TRUE (output.contains ("Instrument Plugin")) << output;
 }
 
 int main (int argc, char** argv)

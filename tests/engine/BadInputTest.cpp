@@ -1,0 +1,137 @@
+// Damaged and hostile files must leave the pad as it was and the plug-in running.
+#include "ProcessorHarness.h"
+#include "TestAudioFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::File fixtures (NORVIK_TEST_FIXTURES_DIR);
+
+/** A minimal PCM WAV header whose data chunk claims dataBytes, followed by realBytes of audio. */
+juce::MemoryBlock wavWithClaimedData (juce::uint32 dataBytes, int realBytes, int channels = 2, int bits = 16)
+{
+    juce::MemoryOutputStream out;
+    const auto blockAlign = channels * bits / 8;
+    out.write ("RIFF", 4);
+    out.writeInt (static_cast<int> (36 + dataBytes));
+    out.write ("WAVEfmt ", 8);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort (static_cast<short> (channels));
+    out.writeInt (44100);
+    out.writeInt (44100 * blockAlign);
+    out.writeShort (static_cast<short> (blockAlign));
+    out.writeShort (static_cast<short> (bits));
+    out.write ("data", 4);
+    out.writeInt (static_cast<int> (dataBytes));
+    out.writeRepeatedByte (0x11, static_cast<size_t> (realBytes));
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock firstBytesOf (const juce::File& file, double fraction)
+{
+    juce::MemoryBlock whole;
+    file.loadFileAsData (whole);
+    return juce::MemoryBlock (whole.getData(), static_cast<size_t> (static_cast<double> (whole.getSize()) * fraction));
+}
+} // namespace
+
+TEST (BadInput, DamagedFilesLeaveThePadAsItWas)
+{
+    TemporaryFolder folder;
+
+    // Well-formed sources to cut short.
+    for (const auto* name : { "src.wav", "src.aiff", "src.flac", "src.ogg" })
+        TestAudioFiles::write (folder.getChild (name), 2, 44100, 44100.0, TestAudioFiles::ramp());
+
+    struct Case { const char* what; const char* fileName; juce::MemoryBlock bytes; };
+    const Case cases[] = {
+        { "WAV claiming 1 GB in a 100-byte file", "claims.wav", wavWithClaimedData (1000000000u, 56) },
+        { "WAV claiming twice what it holds", "half.wav", wavWithClaimedData (8000, 4000) },
+        { "WAV with zero channels", "nochannels.wav", wavWithClaimedData (400, 400, 0) },
+        { "WAV cut inside its header", "header.wav", firstBytesOf (folder.getChild ("src.wav"), 0.0001) },
+        { "truncated WAV", "cut.wav", firstBytesOf (folder.getChild ("src.wav"), 0.5) },
+        { "truncated AIFF", "cut.aiff", firstBytesOf (folder.getChild ("src.aiff"), 0.5) },
+        { "zero-length WAV", "zero.wav", {} },
+        { "zero-length AIFF", "zero.aiff", {} },
+        { "zero-length FLAC", "zero.flac", {} },
+        { "zero-length Ogg", "zero.ogg", {} },
+        { "zero-length MP3", "zero.mp3", {} },
+        { "MP3 of random bytes", "noise.mp3", juce::MemoryBlock (4000, true) },
+    };
+
+    const auto kept = folder.getChild ("kept.wav");
+    TestAudioFiles::writeClick (kept);
+
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChild (c.fileName);
+        file.replaceWithData (c.bytes.getData(), c.bytes.getSize());
+
+        ValtorineAudioProcessor processor;
+        processor.loadSampleFromFile (0, kept);
+        processor.loadSampleFromFile (0, file);
+
+        EXPECT_EQ (processor.padSamplePaths[0], kept.getFullPathName()) << c.what;
+        EXPECT_EQ (processor.padLengths[0], 64) << c.what;
+    }
+}
+
+TEST (BadInput, TruncatedCompressedFilesLoadWhatTheyHoldOrNothing)
+{
+    TemporaryFolder folder;
+    TestAudioFiles::write (folder.getChild ("src.flac"), 2, 44100, 44100.0, TestAudioFiles::ramp());
+    TestAudioFiles::write (folder.getChild ("src.ogg"), 2, 44100, 44100.0, TestAudioFiles::ramp());
+
+    struct Case { const char* what; juce::File source; const char* fileName; };
+    const Case cases[] = {
+        { "truncated FLAC", folder.getChild ("src.flac"), "cut.flac" },
+        { "truncated Ogg", folder.getChild ("src.ogg"), "cut.ogg" },
+        { "truncated MP3", fixtures.getChildFile ("click.mp3"), "cut.mp3" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChild (c.fileName);
+        const auto bytes = firstBytesOf (c.source, 0.5);
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+
+        ValtorineAudioProcessor processor;
+        processor.loadSampleFromFile (0, file);
+
+        // Either refused, or loaded with finite audio no longer than the original.
+        EXPECT_LE (processor.padLengths[0], 44100) << c.what;
+
+        if (processor.padLengths[0] > 0)
+        {
+            const auto& audio = processor.padBuffers[0];
+            EXPECT_LE (audio.getMagnitude (0, audio.getNumSamples()), 1.0f) << c.what;
+        }
+
+        const auto block = ProcessorHarness::render (processor, 512, { { 0, 36, 127 } });
+        EXPECT_LE (block.getMagnitude (0, 512), 1.0f) << c.what;
+    }
+}
+
+TEST (BadInput, NonFiniteSamplesPlayAsSilence)
+{
+    TemporaryFolder folder;
+    const auto file = folder.getChild ("nan.wav");
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto infinity = std::numeric_limits<float>::infinity();
+    ASSERT_TRUE (TestAudioFiles::write (file, 2, 4, 44100.0, [=] (int, int frame) {
+        return frame == 0 ? nan : (frame == 1 ? infinity : (frame == 2 ? -infinity : 0.5f));
+    }, 32));
+
+    ValtorineAudioProcessor processor;
+    processor.loadSampleFromFile (0, file);
+    ASSERT_EQ (processor.padLengths[0], 4);
+
+    const auto block = ProcessorHarness::render (processor, 4, { { 0, 36, 127 } });
+
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ (block.getSample (0, frame), 0.0f) << frame;
+
+    EXPECT_NEAR (block.getSample (0, 3), std::tanh (0.35f), 1e-6f);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+/** The inputs Norvik takes from outside, each exercised as it is in use. Shared by the
+    libFuzzer programs and the replay of their committed regression inputs. */
+namespace FuzzTargets
+{
+    /** Gives the bytes to setStateInformation, then renders a block. */
+    void restoreState (const std::uint8_t* data, std::size_t size);
+
+    /** Writes the bytes to a file (extension chosen by the first byte) and loads it into a pad. */
+    void loadSampleFile (const std::uint8_t* data, std::size_t size);
+}

@@ -1,0 +1,91 @@
+// What the audio thread promises: no heap allocation, and bounded, finite output, whatever the
+// block size, the channel count, the MIDI and the pads.
+#include "AllocationCounter.h"
+#include "ProcessorHarness.h"
+#include "TestAudioFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+juce::MidiBuffer randomMidi (juce::Random& random, int numFrames)
+{
+    juce::MidiBuffer midi;
+
+    for (int n = random.nextInt (6); --n >= 0;)
+    {
+        const auto frame = random.nextInt (std::max (1, numFrames + 8)) - 4;
+
+        switch (random.nextInt (4))
+        {
+            case 0: midi.addEvent (juce::MidiMessage::noteOff (1, random.nextInt (128)), frame); break;
+            case 1:
+            {
+                const juce::uint8 sysex[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
+                midi.addEvent (juce::MidiMessage::createSysExMessage (sysex, (int) sizeof (sysex)), frame);
+                break;
+            }
+            default:
+                midi.addEvent (juce::MidiMessage::noteOn (1 + random.nextInt (16), random.nextInt (128),
+                                                          static_cast<juce::uint8> (random.nextInt (128))), frame);
+        }
+    }
+
+    return midi;
+}
+} // namespace
+
+TEST (AudioThread, RendersEveryBlockSizeWithoutAllocatingAndWithinRange)
+{
+    TemporaryFolder folder;
+
+    for (int i = 0; i < 6; ++i)
+        TestAudioFiles::write (folder.getChild ("hit" + juce::String (i) + ".wav"), 2, 100 + 700 * i, 44100.0,
+                               TestAudioFiles::constant (i % 2 == 0 ? 1.0f : -1.0f));
+
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 4096);
+    processor.setSampleFolder (folder.getFolder()); // six loaded pads, six empty ones
+
+    juce::Random random (7);
+    long allocations = 0;
+    bool bounded = true;
+
+    for (const int channels : { 0, 1, 2, 8 })
+    {
+        juce::AudioBuffer<float> buffer (channels, 4096);
+
+        for (int frames = 0; frames <= 4096; frames += (channels == 2 ? 1 : 37))
+        {
+            buffer.setSize (channels, frames, false, false, true);
+            auto midi = randomMidi (random, frames);
+
+            {
+                const AllocationCounter counter;
+                processor.processBlock (buffer, midi);
+                allocations += counter.count();
+            }
+
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < frames; ++i)
+                    bounded = bounded && std::isfinite (buffer.getSample (ch, i)) && std::abs (buffer.getSample (ch, i)) <= 1.0f;
+        }
+    }
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_TRUE (bounded);
+}
+
+TEST (AudioThread, CounterSeesAllocations)
+{
+    static int* volatile object;
+    static void* volatile block;
+    const AllocationCounter counter;
+    object = new int (3);
+    delete object;
+    block = std::malloc (10);
+    std::free (block);
+    EXPECT_EQ (counter.count(), 2) << "the counter itself must work for the test above to mean anything";
+}
