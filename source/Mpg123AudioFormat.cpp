@@ -7,13 +7,13 @@
 
 namespace
 {
-constexpr auto formatName = "MP3 file";
+constexpr auto mp3FormatName = "MP3 file";
 
 /** One open MP3 stream, decoded to interleaved 32-bit floats and split into channels. */
 class Mpg123Reader final : public juce::AudioFormatReader
 {
 public:
-    explicit Mpg123Reader (juce::InputStream* stream) : juce::AudioFormatReader (stream, formatName) {}
+    explicit Mpg123Reader (juce::InputStream* stream) : juce::AudioFormatReader (stream, mp3FormatName) {}
 
     ~Mpg123Reader() override
     {
@@ -69,13 +69,8 @@ public:
         return true;
     }
 
-   #if JUCE_MAJOR_VERSION >= 8
     bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                       juce::int64 startSampleInFile, int numSamples) override
-   #else
-    bool readSamples (int** destChannels, int numDestChannels, int startOffsetInDestBuffer,
-                      juce::int64 startSampleInFile, int numSamples) override
-   #endif
     {
         if (startSampleInFile != nextFrame)
         {
@@ -160,7 +155,7 @@ private:
 };
 } // namespace
 
-Mpg123AudioFormat::Mpg123AudioFormat() : juce::AudioFormat (formatName, ".mp3")
+Mpg123AudioFormat::Mpg123AudioFormat() : juce::AudioFormat (mp3FormatName, ".mp3")
 {
    #if MPG123_API_VERSION < 46
     mpg123_init(); // required once per process before version 1.27

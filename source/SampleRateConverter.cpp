@@ -24,7 +24,7 @@ juce::AudioBuffer<float> SampleRateConverter::convert (const juce::AudioBuffer<f
 
     const auto error = soxr_oneshot (sourceRate, targetRate, static_cast<unsigned> (channels),
                                      source.getArrayOfReadPointers(), inputFrames, &framesRead,
-                                     converted.getArrayOfWritePointers(), outputFrames, &framesWritten,
+                                     const_cast<float**> (converted.getArrayOfWritePointers()), outputFrames, &framesWritten,
                                      &ioSpec, &qualitySpec, nullptr);
 
     if (error != nullptr)
