@@ -1,0 +1,107 @@
+#include "KitDocument.h"
+
+namespace
+{
+constexpr auto samplesKey = "samples";
+constexpr auto locksKey = "locks";
+constexpr auto folderPathKey = "folderPath";
+constexpr int maximumPads = 12;
+constexpr auto lineBreak = "\r\n";
+
+void appendQuoted (juce::String& out, const juce::String& text)
+{
+    out << '"';
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        switch (c)
+        {
+            case '"':  out << "\\\""; break;
+            case '\\': out << "\\\\"; break;
+            case '\n': out << "\\n"; break;
+            case '\r': out << "\\r"; break;
+            case '\t': out << "\\t"; break;
+            case '\b': out << "\\b"; break;
+            case '\f': out << "\\f"; break;
+
+            default:
+                if (c < 0x20)
+                    out << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
+                else
+                    out << juce::String::charToString (c);
+
+                break;
+        }
+    }
+
+    out << '"';
+}
+
+template <typename Item, typename AppendItem>
+void appendArrayMember (juce::String& out, const char* name, const std::vector<Item>& items,
+                        AppendItem appendItem)
+{
+    out << "  \"" << name << "\": [";
+
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        out << (i == 0 ? "" : ",") << lineBreak << "    ";
+        appendItem (out, items[i]);
+    }
+
+    // Matches the framework's layout for the (never written) empty array: "[]".
+    if (! items.empty())
+        out << lineBreak << "  ";
+
+    out << "]";
+}
+} // namespace
+
+juce::String KitDocument::toJson() const
+{
+    juce::String out;
+    out.preallocateBytes (2048);
+
+    out << "{" << lineBreak;
+    appendArrayMember (out, samplesKey, pads, [] (juce::String& o, const Pad& pad) { appendQuoted (o, pad.samplePath); });
+    out << "," << lineBreak;
+    appendArrayMember (out, locksKey, pads, [] (juce::String& o, const Pad& pad) { o << (pad.locked ? "true" : "false"); });
+    out << "," << lineBreak;
+    out << "  \"" << folderPathKey << "\": ";
+    appendQuoted (out, folderPath);
+    out << lineBreak << "}";
+    return out;
+}
+
+std::optional<KitDocument> KitDocument::fromJson (const juce::String& text)
+{
+    const auto parsed = juce::JSON::parse (text);
+    auto* object = parsed.getDynamicObject();
+
+    // Arrays, bare values and syntax errors (void) hold no DynamicObject.
+    if (object == nullptr)
+        return std::nullopt;
+
+    KitDocument kit;
+    kit.folderPath = object->getProperty (folderPathKey).toString();
+
+    const auto* samples = object->getProperty (samplesKey).getArray();
+    const auto* locks = object->getProperty (locksKey).getArray();
+
+    if (samples == nullptr || locks == nullptr)
+        return kit;
+
+    const auto numPads = juce::jmin (maximumPads, samples->size());
+
+    for (int i = 0; i < numPads; ++i)
+    {
+        Pad pad;
+        pad.samplePath = samples->getReference (i).toString();
+        pad.locked = i < locks->size() && static_cast<bool> (locks->getReference (i));
+        kit.pads.push_back (pad);
+    }
+
+    return kit;
+}

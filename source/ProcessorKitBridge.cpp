@@ -1,0 +1,51 @@
+#include "ProcessorKitBridge.h"
+
+#include "ValtorineAudioProcessor.h"
+
+namespace
+{
+std::optional<juce::File> absoluteFile (const juce::String& path)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return std::nullopt;
+
+    return juce::File (path);
+}
+} // namespace
+
+KitDocument ProcessorKitBridge::capture (const ValtorineAudioProcessor& processor)
+{
+    KitDocument kit;
+
+    for (size_t pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+        kit.pads.push_back ({ processor.padSamplePaths[pad], processor.padLocked[pad] });
+
+    kit.folderPath = processor.sampleFolder.getFullPathName();
+    return kit;
+}
+
+ProcessorKitBridge::Applied ProcessorKitBridge::apply (const KitDocument& kit, ValtorineAudioProcessor& processor)
+{
+    Applied applied;
+
+    if (const auto folder = absoluteFile (kit.folderPath); folder.has_value() && folder->isDirectory())
+    {
+        processor.setSampleFolder (*folder);
+        applied.folderChanged = true;
+    }
+
+    const auto numPads = juce::jmin (kit.pads.size(), static_cast<size_t> (ValtorineAudioProcessor::numPads));
+
+    for (size_t pad = 0; pad < numPads; ++pad)
+    {
+        const auto& kitPad = kit.pads[pad];
+
+        if (const auto sample = absoluteFile (kitPad.samplePath); sample.has_value() && sample->existsAsFile())
+            processor.loadSampleFromFile (static_cast<int> (pad), *sample);
+
+        processor.padLocked[pad] = kitPad.locked;
+    }
+
+    applied.padsSet = static_cast<int> (numPads);
+    return applied;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "KitDocument.h"
+
+class ValtorineAudioProcessor;
+
+/** Moves a kit between its document form and the processor's pad slots. Message thread only:
+    applying a kit rescans folders and decodes sample files synchronously. */
+class ProcessorKitBridge
+{
+public:
+    /** The processor's twelve sample paths and lock flags, in pad order, and its sample folder. */
+    static KitDocument capture (const ValtorineAudioProcessor& processor);
+
+    struct Applied
+    {
+        bool folderChanged = false; // the kit's folder became the sample folder
+        int padsSet = 0;            // pads 0 to padsSet - 1 got the kit's lock flag
+    };
+
+    /** Loads a kit into the processor. First the kit's folder, if it is an existing folder,
+        becomes the sample folder, which re-rolls the pads unlocked until now. Then each pad the
+        kit holds gets the kit's sample, if that file exists, and the kit's lock flag; a pad whose
+        sample is missing keeps what it has. A missing folder leaves the sample folder alone.
+        Relative paths count as missing: they would resolve against the host's working folder. */
+    static Applied apply (const KitDocument& kit, ValtorineAudioProcessor& processor);
+};
