@@ -97,7 +97,7 @@ TEST_F (KitApplying, SetsFolderSamplesAndLocksOfEveryPad)
 TEST_F (KitApplying, MissingFolderIsIgnoredAndPadsWithExistingFilesAreStillSet)
 {
     processor.setSampleFolder (folder ("old"));
-    const auto before = processor.padSamplePaths;
+    const std::vector<juce::String> before (std::begin (processor.padSamplePaths), std::end (processor.padSamplePaths));
 
     auto kit = kitOfAllPads();
     kit.folderPath = samples.getChild ("gone").getFullPathName();
@@ -122,10 +122,10 @@ TEST_F (KitApplying, MissingFolderIsIgnoredAndPadsWithExistingFilesAreStillSet)
 TEST_F (KitApplying, FolderRerollsPadsUnlockedBeforeTheLoadAndMissingSamplesKeepTheNewPick)
 {
     processor.setSampleFolder (folder ("old"));
-    processor.padLocked.fill (true);
+    std::fill (std::begin (processor.padLocked), std::end (processor.padLocked), true);
     processor.padLocked[2] = false;
     processor.padLocked[5] = false;
-    const auto before = processor.padSamplePaths;
+    const std::vector<juce::String> before (std::begin (processor.padSamplePaths), std::end (processor.padSamplePaths));
 
     auto kit = kitOfAllPads();
     kit.pads[2].samplePath = sample ("gone", 2).getFullPathName();
@@ -145,8 +145,8 @@ TEST_F (KitApplying, FolderRerollsPadsUnlockedBeforeTheLoadAndMissingSamplesKeep
 TEST_F (KitApplying, ShortKitLeavesTheLaterPadsAlone)
 {
     processor.setSampleFolder (folder ("old"));
-    processor.padLocked.fill (true);
-    const auto before = processor.padSamplePaths;
+    std::fill (std::begin (processor.padLocked), std::end (processor.padLocked), true);
+    const std::vector<juce::String> before (std::begin (processor.padSamplePaths), std::end (processor.padSamplePaths));
 
     auto kit = kitOfAllPads();
     kit.pads.resize (5);
@@ -188,10 +188,13 @@ TEST_F (KitRoundTrip, SavedPadsComeBackIntoAnotherProcessor)
 
     // Locked first, so the folder's re-roll leaves the pads the kit holds no sample for empty.
     ValtorineAudioProcessor target;
-    target.padLocked.fill (true);
+    std::fill (std::begin (target.padLocked), std::end (target.padLocked), true);
     ProcessorKitBridge::apply (loaded.kit, target);
 
     EXPECT_EQ (target.sampleFolder, source.sampleFolder);
-    EXPECT_EQ (target.padSamplePaths, source.padSamplePaths);
-    EXPECT_EQ (target.padLocked, source.padLocked);
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        EXPECT_EQ (target.padSamplePaths[pad], source.padSamplePaths[pad]) << pad;
+        EXPECT_EQ (target.padLocked[pad], source.padLocked[pad]) << pad;
+    }
 }
