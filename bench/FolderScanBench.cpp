@@ -10,7 +10,7 @@ namespace
 {
 juce::File libraryTree()
 {
-    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("norvik-bench-library");
+    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("norvik-bench-library-2");
     const auto complete = root.getChildFile (".complete");
 
     if (complete.existsAsFile())
@@ -27,8 +27,9 @@ juce::File libraryTree()
                              .getChildFile ("f" + juce::String (folder));
         dir.createDirectory();
 
+        // Exactly a quarter of the 50,000 files match.
         for (int file = 0; file < 25; ++file)
-            dir.getChildFile ("s" + juce::String (file) + extensions[file % 4]).create();
+            dir.getChildFile ("s" + juce::String (file) + extensions[(folder * 25 + file) % 4]).create();
     }
 
     complete.create();
@@ -58,6 +59,7 @@ void findWithSamePatterns (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (scanSampleFolder)->Unit (benchmark::kMillisecond)->MinTime (2.0);
-BENCHMARK (findWithSamePatterns)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+// Wall-clock time: find's work happens in a child process.
+BENCHMARK (scanSampleFolder)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
+BENCHMARK (findWithSamePatterns)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK_MAIN();

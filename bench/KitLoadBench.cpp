@@ -44,8 +44,6 @@ void loadKit (benchmark::State& state)
         for (int pad = 0; pad < 12; ++pad)
             processor.loadSampleFromFile (pad, kit().files[pad]);
 
-    state.counters["ms_per_kit"] = benchmark::Counter (static_cast<double> (state.iterations()) * 1000.0,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void soxConvertsKit (benchmark::State& state)
@@ -60,11 +58,10 @@ void soxConvertsKit (benchmark::State& state)
                 state.SkipWithError ("sox failed");
         }
 
-    state.counters["ms_per_kit"] = benchmark::Counter (static_cast<double> (state.iterations()) * 1000.0,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 } // namespace
 
-BENCHMARK (loadKit)->Unit (benchmark::kMillisecond)->MinTime (2.0);
-BENCHMARK (soxConvertsKit)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+// Wall-clock time: sox's work happens in child processes.
+BENCHMARK (loadKit)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
+BENCHMARK (soxConvertsKit)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK_MAIN();

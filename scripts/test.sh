@@ -23,8 +23,11 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failu
 
 echo "== Concurrency stress test under ThreadSanitizer"
 configure build-tsan -DNORVIK_SANITIZER=thread -DNORVIK_BUILD_BENCHMARKS=OFF
-cmake --build build-tsan -j "$jobs" --target NorvikStressTests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/NorvikStressTests
+cmake --build build-tsan -j "$jobs" --target NorvikStressTests NorvikSoak
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+build-tsan/tests/NorvikStressTests
+build-tsan/tests/NorvikSoak "${NORVIK_SOAK_SECONDS:-30}"
+unset TSAN_OPTIONS
 
 echo "== Every test again under AddressSanitizer + UndefinedBehaviorSanitizer (clang)"
 configure build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

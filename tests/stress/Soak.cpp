@@ -1,0 +1,86 @@
+// Soak: renders N seconds of 48 kHz audio in 256-frame blocks, paced at real time, with random
+// note-ons, while another thread re-rolls pads every 20 ms. Prints the worst block's render
+// time as a fraction of its real-time budget. Usage: NorvikSoak [seconds=600]
+#include "TestAudioFiles.h"
+#include "ValtorineAudioProcessor.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+int main (int argc, char** argv)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 256;
+    const auto seconds = argc > 1 ? std::atof (argv[1]) : 600.0;
+    const auto totalBlocks = static_cast<long> (seconds * sampleRate / blockSize);
+    const std::chrono::duration<double> budget (blockSize / sampleRate);
+
+    juce::ScopedJuceInitialiser_GUI juceRuntime;
+    TemporaryFolder folder;
+
+    for (int i = 0; i < 24; ++i)
+        TestAudioFiles::write (folder.getChild ("hit" + juce::String (i) + ".wav"), 2, 4410 * (1 + i % 5),
+                               i % 2 == 0 ? 44100.0 : 48000.0, TestAudioFiles::ramp());
+
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (sampleRate, blockSize);
+    processor.setSampleFolder (folder.getFolder());
+
+    std::atomic<bool> finished { false };
+    std::atomic<long> rerolls { 0 };
+
+    std::thread rerollThread ([&]
+    {
+        juce::Random random (3);
+
+        while (! finished.load())
+        {
+            processor.loadRandomSample (random.nextInt (12));
+            ++rerolls;
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
+    });
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    juce::Random random (4);
+    std::chrono::duration<double> worst (0);
+    bool bounded = true;
+    auto deadline = Clock::now();
+
+    for (long block = 0; block < totalBlocks; ++block)
+    {
+        midi.clear();
+
+        if (random.nextInt (4) == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, random.nextInt (128), static_cast<juce::uint8> (1 + random.nextInt (127))),
+                           random.nextInt (blockSize));
+
+        const auto start = Clock::now();
+        {
+            const juce::ScopedLock renderLock (processor.getCallbackLock());
+            processor.processBlock (buffer, midi);
+        }
+        worst = std::max (worst, std::chrono::duration<double> (Clock::now() - start));
+
+        for (int i = 0; i < blockSize; ++i)
+            bounded = bounded && std::isfinite (buffer.getSample (0, i)) && std::abs (buffer.getSample (0, i)) <= 1.0f;
+
+        deadline += std::chrono::duration_cast<Clock::duration> (budget);
+        std::this_thread::sleep_until (deadline);
+    }
+
+    finished = true;
+    rerollThread.join();
+
+    std::cout << "blocks: " << totalBlocks << ", re-rolls: " << rerolls.load()
+              << ", worst block: " << worst.count() * 1e6 << " us = " << 100.0 * worst / budget
+              << " % of its " << budget.count() * 1e6 << " us budget" << std::endl;
+
+    return bounded ? 0 : 1;
+}
