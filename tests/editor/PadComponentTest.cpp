@@ -10,10 +10,10 @@ juce::Image solidImage (int width, int height, juce::Colour colour)
 }
 
 /** A 192 x 192 pad whose seven pictures are told apart by colour and identity. */
-class PadFixture : public testing::Test
+class EditorPadView : public testing::Test
 {
 protected:
-    PadFixture()
+    EditorPadView()
     {
         pad.setSize (192, 192);
         pad.onClick = [this] { ++clicks; };
@@ -33,7 +33,7 @@ protected:
 };
 } // namespace
 
-TEST_F (PadFixture, StartsIdleUnlockedAndHiddenWithAHandCursor)
+TEST_F (EditorPadView, StartsIdleUnlockedAndHiddenWithAHandCursor)
 {
     PadComponent fresh { "C", normal, randomizing, locked, lockedFlash, flash, lockOpen, lockClosed };
 
@@ -47,7 +47,7 @@ TEST_F (PadFixture, StartsIdleUnlockedAndHiddenWithAHandCursor)
     EXPECT_TRUE (fresh.currentFrameImage() == normal);
 }
 
-TEST_F (PadFixture, PadlockBoxSitsSixteenPixelsInsideTheTopRightCorner)
+TEST_F (EditorPadView, PadlockBoxSitsSixteenPixelsInsideTheTopRightCorner)
 {
     EXPECT_EQ (pad.padArea, juce::Rectangle<int> (0, 0, 192, 192));
     EXPECT_EQ (pad.lockArea, juce::Rectangle<int> (153, 16, 23, 32));
@@ -56,7 +56,7 @@ TEST_F (PadFixture, PadlockBoxSitsSixteenPixelsInsideTheTopRightCorner)
     EXPECT_EQ (pad.lockArea, juce::Rectangle<int> (61, 16, 23, 32));
 }
 
-TEST_F (PadFixture, PressOnThePadlockTogglesAndAnywhereElseAuditions)
+TEST_F (EditorPadView, PressOnThePadlockTogglesAndAnywhereElseAuditions)
 {
     struct Case { const char* what; juce::Point<int> where; bool togglesLock; };
     const Case cases[] = {
@@ -89,7 +89,7 @@ TEST_F (PadFixture, PressOnThePadlockTogglesAndAnywhereElseAuditions)
     }
 }
 
-TEST_F (PadFixture, RightButtonAndDoubleClickActLikePlainPresses)
+TEST_F (EditorPadView, RightButtonAndDoubleClickActLikePlainPresses)
 {
     EditorTest::pressAt (pad, { 160, 20 }, juce::ModifierKeys::rightButtonModifier);
     EditorTest::pressAt (pad, { 160, 20 });
@@ -100,7 +100,7 @@ TEST_F (PadFixture, RightButtonAndDoubleClickActLikePlainPresses)
     EXPECT_EQ (clicks, 1);
 }
 
-TEST_F (PadFixture, PressesWithoutCallbacksStillToggle)
+TEST_F (EditorPadView, PressesWithoutCallbacksStillToggle)
 {
     pad.onClick = nullptr;
     pad.onLockToggled = nullptr;
@@ -111,7 +111,7 @@ TEST_F (PadFixture, PressesWithoutCallbacksStillToggle)
     EXPECT_TRUE (pad.isLocked());
 }
 
-TEST_F (PadFixture, SetLockedIsNotReportedBack)
+TEST_F (EditorPadView, SetLockedIsNotReportedBack)
 {
     pad.setLocked (true);
 
@@ -119,7 +119,7 @@ TEST_F (PadFixture, SetLockedIsNotReportedBack)
     EXPECT_TRUE (reportedLocks.empty());
 }
 
-TEST_F (PadFixture, FrameFollowsLockAndHighlightFlags)
+TEST_F (EditorPadView, FrameFollowsLockAndHighlightFlags)
 {
     struct Case { bool locked, randomizing, flashing; const juce::Image* frame; };
     const Case cases[] = {
@@ -148,7 +148,7 @@ TEST_F (PadFixture, FrameFollowsLockAndHighlightFlags)
     }
 }
 
-TEST_F (PadFixture, HighlightsEndInTheirFixedOrder)
+TEST_F (EditorPadView, HighlightsEndInTheirFixedOrder)
 {
     struct Step { bool flashing, randomizing, timerRunning; int interval; };
     struct Case { const char* what; std::vector<std::function<void()>> start; std::vector<Step> afterEachTick; Step started; };
@@ -194,7 +194,7 @@ TEST_F (PadFixture, HighlightsEndInTheirFixedOrder)
     }
 }
 
-TEST_F (PadFixture, LockedPadHidesAndThenClearsTheRandomizeHighlight)
+TEST_F (EditorPadView, LockedPadHidesAndThenClearsTheRandomizeHighlight)
 {
     pad.setLocked (true);
     pad.flashRandomize();
@@ -206,7 +206,7 @@ TEST_F (PadFixture, LockedPadHidesAndThenClearsTheRandomizeHighlight)
     EXPECT_FALSE (pad.isHighlightTimerRunning());
 }
 
-TEST_F (PadFixture, SampleNameShowsItsFirstEightCharactersOnly)
+TEST_F (EditorPadView, SampleNameShowsItsFirstEightCharactersOnly)
 {
     auto renderWithName = [this] (const juce::String& name)
     {

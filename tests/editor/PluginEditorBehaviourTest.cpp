@@ -7,9 +7,9 @@ using EditorTest::EditorFixture;
 //==============================================================================
 // Handing over a sample folder
 
-using FolderOnboarding = EditorFixture;
+using EditorFolderOnboarding = EditorFixture;
 
-TEST_F (FolderOnboarding, OnlyADragLedByAnExistingFolderIsAccepted)
+TEST_F (EditorFolderOnboarding, OnlyADragLedByAnExistingFolderIsAccepted)
 {
     const auto folder = makeSampleFolder ("Kit", 1);
     const auto file = folder.getChildFile ("Sample 01.wav");
@@ -46,7 +46,7 @@ TEST_F (FolderOnboarding, OnlyADragLedByAnExistingFolderIsAccepted)
     }
 }
 
-TEST_F (FolderOnboarding, DroppedFolderSwitchesToThePadViewAndReportsTheCount)
+TEST_F (EditorFolderOnboarding, DroppedFolderSwitchesToThePadViewAndReportsTheCount)
 {
     const auto folder = temp.getChild ("Drums/808");
     EditorTest::writeSamples (folder, { "Kick.wav", "Snares/Snare.wav", "Snares/Rim.aiff", "Hats/Closed/Hat.flac" });
@@ -77,7 +77,7 @@ TEST_F (FolderOnboarding, DroppedFolderSwitchesToThePadViewAndReportsTheCount)
     EXPECT_FALSE (e.kitEdited);
 }
 
-TEST_F (FolderOnboarding, NoticeHasNoSingularAndCountsAnEmptyFolderToo)
+TEST_F (EditorFolderOnboarding, NoticeHasNoSingularAndCountsAnEmptyFolderToo)
 {
     struct Case { int files; const char* notice; };
     const Case cases[] = { { 1, "1 samples loaded" }, { 0, "0 samples loaded" }, { 12, "12 samples loaded" } };
@@ -91,7 +91,7 @@ TEST_F (FolderOnboarding, NoticeHasNoSingularAndCountsAnEmptyFolderToo)
     }
 }
 
-TEST_F (FolderOnboarding, NoticeStaysForNinetyTicksAndRestartsWithTheNextFolder)
+TEST_F (EditorFolderOnboarding, NoticeStaysForNinetyTicksAndRestartsWithTheNextFolder)
 {
     auto& e = openEditor();
 
@@ -118,7 +118,7 @@ TEST_F (FolderOnboarding, NoticeStaysForNinetyTicksAndRestartsWithTheNextFolder)
     EXPECT_FALSE (e.sampleCountLabel.isVisible());
 }
 
-TEST_F (FolderOnboarding, ANewFolderRerollsOnlyTheUnlockedPads)
+TEST_F (EditorFolderOnboarding, ANewFolderRerollsOnlyTheUnlockedPads)
 {
     auto& e = openEditor();
     e.loadFolderAndShowUI (makeSampleFolder ("Old", 12));
@@ -150,7 +150,7 @@ TEST_F (FolderOnboarding, ANewFolderRerollsOnlyTheUnlockedPads)
 //==============================================================================
 // The folder dialog (the framework's own browser; the desktop's chooser runs out of process)
 
-class FolderDialog : public EditorFixture
+class EditorFolderDialog : public EditorFixture
 {
 protected:
     void SetUp() override
@@ -184,7 +184,7 @@ protected:
     }
 };
 
-TEST_F (FolderDialog, ChosenFolderIsLoadedAndCancelChangesNothing)
+TEST_F (EditorFolderDialog, ChosenFolderIsLoadedAndCancelChangesNothing)
 {
     const auto folder = makeSampleFolder ("Chosen/Breaks", 3);
     auto& e = openEditor();
@@ -214,7 +214,7 @@ TEST_F (FolderDialog, ChosenFolderIsLoadedAndCancelChangesNothing)
     EXPECT_EQ (e.sampleCountLabel.getText(), "3 samples loaded");
 }
 
-TEST_F (FolderDialog, AnswerAfterTheWindowClosedIsDropped)
+TEST_F (EditorFolderDialog, AnswerAfterTheWindowClosedIsDropped)
 {
     const auto folder = makeSampleFolder ("Late", 2);
     openEditor().loadSamplesButton.onClick();
@@ -233,7 +233,7 @@ TEST_F (FolderDialog, AnswerAfterTheWindowClosedIsDropped)
 //==============================================================================
 // Randomize, locks and audition
 
-class PadControls : public EditorFixture
+class EditorPadControls : public EditorFixture
 {
 protected:
     void SetUp() override
@@ -251,7 +251,7 @@ protected:
     bool showsClosedPadlock() const { return editor->lockAllButton.getNormalImage() == editor->lockedIcon; }
 };
 
-TEST_F (PadControls, RandomizeRerollsAndHighlightsExactlyTheUnlockedPads)
+TEST_F (EditorPadControls, RandomizeRerollsAndHighlightsExactlyTheUnlockedPads)
 {
     struct Case { const char* what; std::vector<int> locked; };
     const Case cases[] = {
@@ -300,7 +300,7 @@ TEST_F (PadControls, RandomizeRerollsAndHighlightsExactlyTheUnlockedPads)
     }
 }
 
-TEST_F (PadControls, LockAllLocksAPartialSetThenUnlocksTheFullOne)
+TEST_F (EditorPadControls, LockAllLocksAPartialSetThenUnlocksTheFullOne)
 {
     lockPads ({ 2, 9 });
     EXPECT_FALSE (showsClosedPadlock());
@@ -325,7 +325,7 @@ TEST_F (PadControls, LockAllLocksAPartialSetThenUnlocksTheFullOne)
     EXPECT_EQ (editor->lockAllLabel.getText(), "Lock All");
 }
 
-TEST_F (PadControls, PadlocksKeepTheLockAllControlInStep)
+TEST_F (EditorPadControls, PadlocksKeepTheLockAllControlInStep)
 {
     lockPads ({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 });
     EXPECT_FALSE (showsClosedPadlock());
@@ -347,7 +347,7 @@ TEST_F (PadControls, PadlocksKeepTheLockAllControlInStep)
     EXPECT_TRUE (editor->lockAllButton.getNormalImage() == closed);
 }
 
-TEST_F (PadControls, AClickOnAPadAuditionsItAndTheNextTickFlashesIt)
+TEST_F (EditorPadControls, AClickOnAPadAuditionsItAndTheNextTickFlashesIt)
 {
     lockPads ({ 5 });
     editor->kitEdited = false;
@@ -376,9 +376,9 @@ TEST_F (PadControls, AClickOnAPadAuditionsItAndTheNextTickFlashesIt)
 //==============================================================================
 // Trigger polling
 
-using TriggerPolling = EditorFixture;
+using EditorTriggerPolling = EditorFixture;
 
-TEST_F (TriggerPolling, AnyChangeOfACounterFlashesItsPadOncePerTick)
+TEST_F (EditorTriggerPolling, AnyChangeOfACounterFlashesItsPadOncePerTick)
 {
     auto& e = openEditor();
     auto flashingPads = [&e]
@@ -421,7 +421,7 @@ TEST_F (TriggerPolling, AnyChangeOfACounterFlashesItsPadOncePerTick)
     EXPECT_EQ (flashingPads().size(), 12u);
 }
 
-TEST_F (TriggerPolling, ARetriggerRestartsTheFlashCountdown)
+TEST_F (EditorTriggerPolling, ARetriggerRestartsTheFlashCountdown)
 {
     auto& e = openEditor();
     ++processor.padTriggerCounts[0];
@@ -435,7 +435,7 @@ TEST_F (TriggerPolling, ARetriggerRestartsTheFlashCountdown)
     EXPECT_FALSE (e.pads[0]->flashing);
 }
 
-TEST_F (TriggerPolling, ANewWindowFlashesThePadsPlayedBeforeItOpened)
+TEST_F (EditorTriggerPolling, ANewWindowFlashesThePadsPlayedBeforeItOpened)
 {
     processor.padTriggerCounts[4] = 7;
     auto& e = openEditor();
@@ -449,11 +449,11 @@ TEST_F (TriggerPolling, ANewWindowFlashesThePadsPlayedBeforeItOpened)
 //==============================================================================
 // The edited mark
 
-class EditedMark : public PadControls
+class EditorEditedMark : public EditorPadControls
 {
 };
 
-TEST_F (EditedMark, FirstChangeMarksTheKitAndLaterOnesLeaveTheTextAlone)
+TEST_F (EditorEditedMark, FirstChangeMarksTheKitAndLaterOnesLeaveTheTextAlone)
 {
     EXPECT_FALSE (editor->kitEdited);
 
@@ -468,7 +468,7 @@ TEST_F (EditedMark, FirstChangeMarksTheKitAndLaterOnesLeaveTheTextAlone)
     EXPECT_EQ (editor->kitSelector.getText(), "shown by someone else");
 }
 
-TEST_F (EditedMark, EveryLockChangeMarksButAuditionAndFoldersDoNot)
+TEST_F (EditorEditedMark, EveryLockChangeMarksButAuditionAndFoldersDoNot)
 {
     struct Case { const char* what; std::function<void()> change; bool marks; };
     const Case cases[] = {
@@ -493,7 +493,7 @@ TEST_F (EditedMark, EveryLockChangeMarksButAuditionAndFoldersDoNot)
     }
 }
 
-TEST_F (EditedMark, ANewWindowStartsUnmarked)
+TEST_F (EditorEditedMark, ANewWindowStartsUnmarked)
 {
     editor->randomizeButton.onClick();
     editor.reset();
