@@ -10,7 +10,7 @@ packages=(
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  lilv-utils lv2-dev xvfb xauth x11-apps imagemagick librsvg2-bin sox lame
+  lilv-utils lv2-dev xvfb xauth x11-apps imagemagick librsvg2-bin fonts-dejavu-core sox lame
 )
 
 missing=()

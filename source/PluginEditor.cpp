@@ -1,13 +1,408 @@
 #include "PluginEditor.h"
 
-PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEditor (p), processor (p)
+#include <BinaryData.h>
+
+namespace
 {
-    setSize (windowWidth, windowHeight);
+const juce::Colour backgroundColour { 0xff050d04 };
+constexpr float labelTextHeight = 16.0f;
+constexpr float hoveredButtonOpacity = 0.75f;
+
+const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+
+juce::Image decode (const void* data, int size) { return juce::ImageFileFormat::loadFrom (data, (size_t) size); }
+
+juce::Font labelFont()
+{
+   #if JUCE_MAJOR_VERSION >= 8
+    return juce::Font (juce::FontOptions (labelTextHeight, juce::Font::plain));
+   #else
+    return juce::Font (labelTextHeight, juce::Font::plain);
+   #endif
 }
 
-PluginEditor::~PluginEditor() = default;
+/** Every image button shows one picture in all states, dimmed while hovered, scaled into the
+    bounds that resized gives it and clickable on its whole rectangle. */
+void setButtonPicture (juce::ImageButton& button, const juce::Image& picture)
+{
+    button.setImages (false, true, true,
+                      picture, 1.0f, juce::Colour(),
+                      picture, hoveredButtonOpacity, juce::Colour(),
+                      picture, 1.0f, juce::Colour());
+}
+
+void setUpImageButton (juce::ImageButton& button, const juce::Image& picture)
+{
+    setButtonPicture (button, picture);
+    button.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+}
+
+void setUpLabel (juce::Label& label, const juce::String& text,
+                 juce::Justification justification = juce::Justification::centred)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setFont (labelFont());
+    label.setColour (juce::Label::textColourId, juce::Colours::white);
+    label.setJustificationType (justification);
+}
+} // namespace
+
+PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEditor (p), audioProcessor (p)
+{
+    const auto dice = decode (BinaryData::dice_png, BinaryData::dice_pngSize);
+    const auto closedPadlock = decode (BinaryData::lock_closed_png, BinaryData::lock_closed_pngSize);
+    const auto openPadlock = decode (BinaryData::lock_open_png, BinaryData::lock_open_pngSize);
+    const auto folder = decode (BinaryData::folder_png, BinaryData::folder_pngSize);
+    const auto brandMark = decode (BinaryData::logo_png, BinaryData::logo_pngSize);
+    const auto dropZone = decode (BinaryData::drop_zone_png, BinaryData::drop_zone_pngSize);
+    const auto floppyDisk = decode (BinaryData::floppy_disk_png, BinaryData::floppy_disk_pngSize);
+    const auto wasteBin = decode (BinaryData::waste_bin_png, BinaryData::waste_bin_pngSize);
+    const auto padNormal = decode (BinaryData::pad_normal_png, BinaryData::pad_normal_pngSize);
+    const auto padRandomizing = decode (BinaryData::pad_randomizing_png, BinaryData::pad_randomizing_pngSize);
+    const auto padLocked = decode (BinaryData::pad_locked_png, BinaryData::pad_locked_pngSize);
+    const auto padLockedFlash = decode (BinaryData::pad_locked_flash_png, BinaryData::pad_locked_flash_pngSize);
+    const auto padFlash = decode (BinaryData::pad_flash_png, BinaryData::pad_flash_pngSize);
+    const auto padLockOpen = decode (BinaryData::pad_lock_open_png, BinaryData::pad_lock_open_pngSize);
+    const auto padLockClosed = decode (BinaryData::pad_lock_closed_png, BinaryData::pad_lock_closed_pngSize);
+
+    for (int i = 0; i < numPads; ++i)
+    {
+        pads[i] = std::make_unique<PadComponent> (noteNames[i], padNormal, padRandomizing, padLocked,
+                                                  padLockedFlash, padFlash, padLockOpen, padLockClosed);
+        addAndMakeVisible (*pads[i]);
+        pads[i]->setLocked (audioProcessor.padLocked[i]);
+        pads[i]->onClick = [this, i] { auditionPad (i); };
+        pads[i]->onLockToggled = [this, i] (bool isNowLocked) { padLockToggled (i, isNowLocked); };
+    }
+
+    setUpImageButton (randomizeButton, dice);
+    randomizeButton.onClick = [this] { randomizeUnlockedPads(); };
+    addAndMakeVisible (randomizeButton);
+
+    setUpImageButton (lockAllButton, allPadsLocked() ? closedPadlock : openPadlock);
+    lockAllButton.onClick = [this, closedPadlock, openPadlock] { setAllLocks (closedPadlock, openPadlock); };
+    addAndMakeVisible (lockAllButton);
+
+    lockedIcon = closedPadlock;
+    unlockedIcon = openPadlock;
+    logoImage = brandMark;
+
+    setUpImageButton (loadSamplesButton, folder);
+    loadSamplesButton.onClick = [this] { chooseSampleFolder(); };
+    addAndMakeVisible (loadSamplesButton);
+
+    setUpImageButton (welcomeDropZoneButton, dropZone);
+    welcomeDropZoneButton.onClick = [this] { chooseSampleFolder(); };
+    addAndMakeVisible (welcomeDropZoneButton);
+
+    setUpLabel (welcomeTitleLabel, "WELCOME TO NORVIK V" NORVIK_VERSION_STRING);
+    addAndMakeVisible (welcomeTitleLabel);
+    setUpLabel (welcomeSubfoldersLabel, "ALL SUBFOLDERS WILL BE SCANNED AUTOMATICALLY");
+    addAndMakeVisible (welcomeSubfoldersLabel);
+    setUpLabel (welcomeFormatsLabel, "SUPPORTS: WAV, AIFF, MP3, FLAC");
+    addAndMakeVisible (welcomeFormatsLabel);
+
+    kitSelector.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff161616));
+    kitSelector.setColour (juce::ComboBox::textColourId, juce::Colour (0xffffffff));
+    kitSelector.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff444444));
+    kitSelector.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xffffffff));
+    kitSelector.onChange = [this] { loadSelectedKit(); };
+    addAndMakeVisible (kitSelector);
+
+    setUpImageButton (saveKitButton, floppyDisk);
+    saveKitButton.onClick = [this] { askToSaveKit(); };
+    addAndMakeVisible (saveKitButton);
+
+    setUpImageButton (deleteKitButton, wasteBin);
+    deleteKitButton.onClick = [this] { askToDeleteKit(); };
+    addAndMakeVisible (deleteKitButton);
+
+    populateKitSelector();
+
+    setUpLabel (versionLabel, "Norvik v" NORVIK_VERSION_STRING, juce::Justification::centredLeft);
+    addAndMakeVisible (versionLabel);
+    setUpLabel (headerRightLabel, {}, juce::Justification::centredRight);
+    addAndMakeVisible (headerRightLabel);
+    setUpLabel (sampleCountLabel, {});
+    addAndMakeVisible (sampleCountLabel);
+    setUpLabel (randomizeLabel, "Randomize");
+    addAndMakeVisible (randomizeLabel);
+    setUpLabel (lockAllLabel, allPadsLocked() ? "Unlock All" : "Lock All");
+    addAndMakeVisible (lockAllLabel);
+    setUpLabel (loadSamplesLabel, "Load Samples");
+    addAndMakeVisible (loadSamplesLabel);
+
+    showWelcomeScreen (! audioProcessor.folderLoaded);
+
+    if (audioProcessor.folderLoaded)
+        for (int i = 0; i < numPads; ++i)
+            pads[i]->setSampleName (audioProcessor.padSampleNames[i]);
+
+    if (audioProcessor.folderLoaded && audioProcessor.sampleFolder.exists())
+        loadSamplesLabel.setText (audioProcessor.sampleFolder.getFileName(), juce::dontSendNotification);
+
+    setSize (windowWidth, windowHeight);
+    startTimer (refreshIntervalMs);
+}
+
+PluginEditor::~PluginEditor()
+{
+    for (auto& pad : pads)
+        pad.reset();
+}
+
+void PluginEditor::showWelcomeScreen (bool shouldShow)
+{
+    for (auto& pad : pads)
+        pad->setVisible (! shouldShow);
+
+    for (auto* padViewChild : std::initializer_list<juce::Component*> {
+             &loadSamplesButton, &loadSamplesLabel, &randomizeButton, &randomizeLabel,
+             &lockAllButton, &lockAllLabel, &versionLabel, &headerRightLabel,
+             &kitSelector, &saveKitButton, &deleteKitButton })
+        padViewChild->setVisible (! shouldShow);
+
+    for (auto* welcomeChild : std::initializer_list<juce::Component*> {
+             &welcomeDropZoneButton, &welcomeTitleLabel, &welcomeSubfoldersLabel, &welcomeFormatsLabel })
+        welcomeChild->setVisible (shouldShow);
+}
 
 void PluginEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff050d04));
+    g.fillAll (backgroundColour);
+
+    if (! audioProcessor.folderLoaded)
+        return;
+
+    g.setOpacity (1.0f);
+    g.drawImage (logoImage, logoX, logoY, logoWidth, logoHeight,
+                 0, 0, logoImage.getWidth(), logoImage.getHeight(), false);
+    g.setOpacity (1.0f);
 }
+
+void PluginEditor::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+
+    for (int i = 0; i < numPads; ++i)
+        pads[i]->setBounds (160 + 224 * (i % 4), 96 + 224 * (i / 4), 192, 192);
+
+    loadSamplesButton.setBounds (64, 176, 32, 32);
+    loadSamplesLabel.setBounds (30, 212, 100, 20);
+    randomizeButton.setBounds (64, 398, 32, 37);
+    randomizeLabel.setBounds (30, 439, 100, 20);
+    lockAllButton.setBounds (64, 619, 32, 43);
+    lockAllLabel.setBounds (30, 666, 100, 20);
+
+    versionLabel.setBounds (160, 32, 200, 20);
+    headerRightLabel.setBounds (874, 32, 150, 20);
+    kitSelector.setBounds (384, 32, 352, 24);
+    saveKitButton.setBounds (744, 32, 24, 24);
+    deleteKitButton.setBounds (776, 32, 21, 24);
+
+    const auto dropZoneY = (h - 256) / 2;
+    welcomeDropZoneButton.setBounds ((w - 400) / 2, dropZoneY, 400, 256);
+    welcomeTitleLabel.setBounds ((w - 600) / 2, dropZoneY - 52, 600, 20);
+    welcomeSubfoldersLabel.setBounds ((w - 600) / 2, dropZoneY + 288, 600, 20);
+    welcomeFormatsLabel.setBounds ((w - 600) / 2, dropZoneY + 316, 600, 20);
+
+    sampleCountLabel.setBounds ((w - 300) / 2, h - 48, 300, 20);
+}
+
+void PluginEditor::timerCallback()
+{
+    if (sampleCountLabel.isVisible())
+    {
+        const auto ticksShown = sampleCountLabelTicks++;
+
+        if (ticksShown >= sampleCountNoticeTicks - 1)
+        {
+            sampleCountLabel.setVisible (false);
+            sampleCountLabelTicks = 0;
+        }
+    }
+
+    for (int i = 0; i < numPads; ++i)
+    {
+        // Only a change matters: several triggers between two ticks give one flash.
+        const auto count = audioProcessor.padTriggerCounts[i].load (std::memory_order_relaxed);
+
+        if (count != lastSeenTriggerCounts[i])
+        {
+            pads[i]->flashTrigger();
+            lastSeenTriggerCounts[i] = count;
+        }
+    }
+}
+
+//==============================================================================
+// Sample folder
+
+bool PluginEditor::isExistingDirectory (const juce::StringArray& files)
+{
+    // Only the first item counts: a drag led by a plain file is refused whatever follows it.
+    return ! files.isEmpty() && juce::File (files[0]).isDirectory();
+}
+
+bool PluginEditor::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return isExistingDirectory (files);
+}
+
+void PluginEditor::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (isExistingDirectory (files))
+        loadFolderAndShowUI (juce::File (files[0]));
+}
+
+void PluginEditor::chooseSampleFolder()
+{
+    auto chooser = std::make_shared<juce::FileChooser> ("Choose Sample Folder", juce::File(), juce::String(),
+                                                        true, false, nullptr);
+
+    // The host may close the window while the dialog is open; the chooser then outlives the
+    // editor and its answer must be dropped.
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                          [safeThis = juce::Component::SafePointer<PluginEditor> (this), chooser] (const juce::FileChooser& fc)
+                          {
+                              const auto folder = fc.getResult();
+
+                              if (safeThis == nullptr || folder == juce::File())
+                                  return;
+
+                              safeThis->loadFolderAndShowUI (folder);
+                          });
+}
+
+void PluginEditor::loadFolderAndShowUI (const juce::File& folder)
+{
+    audioProcessor.setSampleFolder (folder);
+
+    for (auto* welcomeChild : std::initializer_list<juce::Component*> {
+             &welcomeDropZoneButton, &welcomeTitleLabel, &welcomeSubfoldersLabel, &welcomeFormatsLabel })
+        welcomeChild->setVisible (false);
+
+    for (auto& pad : pads)
+        pad->setVisible (true);
+
+    for (int i = 0; i < numPads; ++i)
+    {
+        pads[i]->setLocked (audioProcessor.padLocked[i]);
+        pads[i]->setSampleName (audioProcessor.padSampleNames[i]);
+    }
+
+    loadSamplesLabel.setText (folder.getFileName(), juce::dontSendNotification);
+
+    for (auto* padViewChild : std::initializer_list<juce::Component*> {
+             &randomizeButton, &randomizeLabel, &lockAllButton, &lockAllLabel,
+             &loadSamplesButton, &loadSamplesLabel, &versionLabel, &headerRightLabel })
+        padViewChild->setVisible (true);
+
+    // paint draws the brand mark now that a folder is loaded; show all of it at once.
+    repaint (logoX, logoY, logoWidth, logoHeight);
+
+    sampleCountLabelTicks = 0;
+    sampleCountLabel.setText (juce::String (audioProcessor.sampleFiles.size()) + " samples loaded",
+                              juce::dontSendNotification);
+    sampleCountLabel.setVisible (true);
+
+    saveKitButton.setVisible (true);
+    deleteKitButton.setVisible (true);
+    kitSelector.setVisible (true);
+}
+
+//==============================================================================
+// Randomize and locks
+
+bool PluginEditor::allPadsLocked() const
+{
+    for (int i = 0; i < numPads; ++i)
+        if (! audioProcessor.padLocked[i])
+            return false;
+
+    return true;
+}
+
+void PluginEditor::setLockAllImage (const juce::Image& picture)
+{
+    setButtonPicture (lockAllButton, picture);
+}
+
+void PluginEditor::updateGlobalLockButton()
+{
+    setLockAllImage (allPadsLocked() ? lockedIcon : unlockedIcon);
+}
+
+void PluginEditor::updateGlobalLockButtonLabel()
+{
+    // The caption names what a click will do.
+    lockAllLabel.setText (allPadsLocked() ? "Unlock All" : "Lock All", juce::dontSendNotification);
+}
+
+void PluginEditor::randomizeUnlockedPads()
+{
+    for (auto& pad : pads)
+        if (! pad->isLocked())
+            pad->flashRandomize();
+
+    for (int i = 0; i < numPads; ++i)
+        if (! audioProcessor.padLocked[i])
+            audioProcessor.loadRandomSample (i);
+
+    for (int i = 0; i < numPads; ++i)
+        pads[i]->setSampleName (audioProcessor.padSampleNames[i]);
+
+    markKitAsEdited();
+}
+
+void PluginEditor::padLockToggled (int padIndex, bool isNowLocked)
+{
+    audioProcessor.padLocked[padIndex] = isNowLocked;
+    updateGlobalLockButton();
+    updateGlobalLockButtonLabel();
+    markKitAsEdited();
+}
+
+void PluginEditor::setAllLocks (const juce::Image& closedPadlock, const juce::Image& openPadlock)
+{
+    // A partly locked set is locked completely; only a fully locked one is unlocked.
+    const auto newState = ! allPadsLocked();
+
+    for (int i = 0; i < numPads; ++i)
+    {
+        pads[i]->setLocked (newState);
+        audioProcessor.padLocked[i] = newState;
+    }
+
+    setLockAllImage (allPadsLocked() ? closedPadlock : openPadlock);
+    updateGlobalLockButtonLabel();
+    markKitAsEdited();
+}
+
+void PluginEditor::auditionPad (int padIndex)
+{
+    // The same start as a note-on of velocity 127; the refresh timer sees the counter and flashes.
+    audioProcessor.padPositions[padIndex].store (0);
+    audioProcessor.padGains[padIndex].store (1.0f);
+    audioProcessor.padTriggerCounts[padIndex].fetch_add (1);
+}
+
+//==============================================================================
+// Kit library
+
+void PluginEditor::markKitAsEdited()
+{
+    if (kitEdited)
+        return;
+
+    kitEdited = true;
+    kitSelector.setText (currentKitName + editedMark, juce::dontSendNotification);
+}
+
+// TODO(kits): the kit-file code fills these in.
+void PluginEditor::populateKitSelector() {}
+void PluginEditor::saveCurrentKit() {}
+void PluginEditor::loadSelectedKit() {}
+void PluginEditor::askToSaveKit() {}
+void PluginEditor::askToDeleteKit() {}

@@ -1,0 +1,165 @@
+#include "PadComponent.h"
+
+namespace
+{
+const juce::Colour lockedTextColour { 0xff6bfe4b };
+constexpr float textHeight = 16.0f;
+constexpr float hoveredIconOpacity = 0.75f;
+constexpr int lockInset = 16;
+constexpr int lockWidth = 23;
+constexpr int lockHeight = 32;
+constexpr int noteNameInset = 16;
+
+juce::Font padFont()
+{
+   #if JUCE_MAJOR_VERSION >= 8
+    return juce::Font (juce::FontOptions (textHeight, juce::Font::plain));
+   #else
+    return juce::Font (textHeight, juce::Font::plain);
+   #endif
+}
+} // namespace
+
+PadComponent::PadComponent (const juce::String& name,
+                            const juce::Image& normalFrame, const juce::Image& randomizingFrame,
+                            const juce::Image& lockedFrame, const juce::Image& lockedFlashFrame,
+                            const juce::Image& flashFrame, const juce::Image& openPadlock,
+                            const juce::Image& closedPadlock)
+    : padNormalImage (normalFrame),
+      padRandomizingImage (randomizingFrame),
+      padLockedImage (lockedFrame),
+      padLockedFlashImage (lockedFlashFrame),
+      padFlashImage (flashFrame),
+      lockOpenIcon (openPadlock),
+      lockClosedIcon (closedPadlock),
+      noteName (name)
+{
+    setInterceptsMouseClicks (true, true);
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setWantsKeyboardFocus (false);
+    setRepaintsOnMouseActivity (true);
+}
+
+PadComponent::~PadComponent() = default;
+
+void PadComponent::setLocked (bool shouldBeLocked)
+{
+    locked = shouldBeLocked;
+    repaint();
+}
+
+bool PadComponent::isLocked() const { return locked; }
+
+void PadComponent::setSampleName (const juce::String& newName)
+{
+    sampleName = newName;
+    repaint();
+}
+
+void PadComponent::flashTrigger()
+{
+    flashing = true;
+    repaint();
+    startTimer (triggerFlashMs);
+}
+
+void PadComponent::flashRandomize()
+{
+    randomizing = true;
+    startTimer (randomizeHighlightMs);
+    repaint();
+}
+
+void PadComponent::mouseMove (const juce::MouseEvent&) { repaint(); }
+void PadComponent::mouseEnter (const juce::MouseEvent&) { repaint(); }
+void PadComponent::mouseExit (const juce::MouseEvent&) { repaint(); }
+void PadComponent::mouseUp (const juce::MouseEvent&) { repaint(); }
+
+void PadComponent::mouseDown (const juce::MouseEvent& event)
+{
+    if (lockArea.contains (event.getPosition()))
+    {
+        locked = ! locked;
+
+        if (onLockToggled)
+            onLockToggled (locked);
+
+        repaint();
+        return;
+    }
+
+    repaint();
+
+    if (onClick)
+        onClick();
+}
+
+const juce::Image& PadComponent::currentFrameImage() const
+{
+    // A locked pad never shows the randomize highlight: it was not re-rolled.
+    if (locked)
+        return flashing ? padLockedFlashImage : padLockedImage;
+
+    if (randomizing)
+        return padRandomizingImage;
+
+    return flashing ? padFlashImage : padNormalImage;
+}
+
+void PadComponent::paint (juce::Graphics& g)
+{
+    g.setOpacity (1.0f);
+
+    if (const auto& frame = currentFrameImage(); frame.isValid())
+        g.drawImage (frame, padArea.toFloat(), juce::RectanglePlacement::stretchToFit, false);
+
+    g.setOpacity (1.0f);
+    g.setOpacity (lockArea.contains (getMouseXYRelative()) ? hoveredIconOpacity : 1.0f);
+
+    const auto& icon = locked ? lockClosedIcon : lockOpenIcon;
+    g.drawImage (icon, lockArea.getX(), lockArea.getY(), lockArea.getWidth(), lockArea.getHeight(),
+                 0, 0, icon.getWidth(), icon.getHeight());
+
+    // Setting a colour also ends the padlock's reduced opacity, so the texts are always opaque.
+    const auto textColour = locked ? lockedTextColour : juce::Colours::white;
+    g.setColour (textColour);
+    g.setFont (padFont());
+
+    const auto noteArea = padArea.toFloat().withTrimmedLeft ((float) noteNameInset)
+                                           .withTrimmedBottom ((float) noteNameInset);
+    g.drawText (noteName, noteArea, juce::Justification::bottomLeft, false);
+
+    if (sampleName.isEmpty())
+        return;
+
+    g.setColour (textColour);
+    g.setFont (padFont());
+    g.drawText (sampleName.substring (0, nameLength), padArea.toFloat(), juce::Justification::centred, false);
+}
+
+void PadComponent::resized()
+{
+    padArea = getLocalBounds();
+    lockArea = { getWidth() - lockInset - lockWidth, lockInset, lockWidth, lockHeight };
+}
+
+void PadComponent::timerCallback()
+{
+    // One tick ends at most one highlight, the randomize highlight first.
+    if (flashing && ! randomizing)
+    {
+        flashing = false;
+        repaint();
+        stopTimer();
+    }
+
+    if (randomizing)
+    {
+        randomizing = false;
+
+        if (! flashing)
+            stopTimer();
+
+        repaint();
+    }
+}

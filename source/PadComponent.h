@@ -1,0 +1,69 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** The view of one pad: its frame, padlock, note name and sample name. A press on the padlock
+    toggles the lock; a press anywhere else asks for the pad to be auditioned. The pad's own
+    timer ends its two short highlights (trigger flash and randomize highlight). */
+class PadComponent : public juce::Component, private juce::Timer
+{
+public:
+    static constexpr int triggerFlashMs = 120;
+    static constexpr int randomizeHighlightMs = 500;
+    static constexpr int nameLength = 8;
+
+    /** The pictures are decoded once by the editor and shared by every pad. */
+    PadComponent (const juce::String& noteName,
+                  const juce::Image& normalFrame, const juce::Image& randomizingFrame,
+                  const juce::Image& lockedFrame, const juce::Image& lockedFlashFrame,
+                  const juce::Image& flashFrame, const juce::Image& openPadlock,
+                  const juce::Image& closedPadlock);
+    ~PadComponent() override;
+
+    void setLocked (bool shouldBeLocked);
+    bool isLocked() const;
+    void setSampleName (const juce::String& newName);
+    void flashTrigger();
+    void flashRandomize();
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    std::function<void()> onClick;
+    std::function<void (bool)> onLockToggled;
+
+    juce::Image padNormalImage;
+    juce::Image padRandomizingImage;
+    juce::Image padLockedImage;
+    juce::Image padLockedFlashImage;
+    juce::Image padFlashImage;
+    juce::Image lockOpenIcon;
+    juce::Image lockClosedIcon;
+    juce::String noteName;
+    juce::String sampleName;
+    juce::Rectangle<int> padArea;
+    juce::Rectangle<int> lockArea;
+    bool locked = false;
+    bool flashing = false;
+    bool randomizing = false;
+
+    /** The frame that paint draws for the current flags. */
+    const juce::Image& currentFrameImage() const;
+
+    /** Lets tests and the editor's owner tell whether a highlight is still counting down. */
+    bool isHighlightTimerRunning() const { return isTimerRunning(); }
+    int getHighlightTimerInterval() const { return getTimerInterval(); }
+
+    /** Ends a highlight as the pad's timer would; public so the countdown can be driven directly. */
+    void timerCallback() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadComponent)
+};
