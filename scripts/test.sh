@@ -41,7 +41,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan --output-on-
 echo "== Fuzzing, ${NORVIK_FUZZ_SECONDS:=60} s per target"
 seeds=build-asan/fuzz-seeds
 rm -rf "$seeds" && build-asan/tests/fuzz/NorvikMakeFuzzSeeds "$seeds"
-for target in State:state SampleFile:sample; do
+for target in State:state SampleFile:sample Kit:kit; do
     program=${target%%:*} inputs=${target##*:}
     corpus=build-asan/fuzz-corpus/$inputs crashes=build-asan/fuzz-crashes/$inputs/
     mkdir -p "$corpus" "$crashes"

@@ -6,6 +6,42 @@ constexpr auto samplesKey = "samples";
 constexpr auto locksKey = "locks";
 constexpr auto folderPathKey = "folderPath";
 constexpr int maximumPads = 12;
+
+// A kit is two levels deep. The JSON parser recurses once per level, so a file of a million
+// opening brackets would overflow the stack: such text is refused before it is parsed.
+constexpr int maximumNesting = 64;
+
+bool nestsTooDeeply (const juce::String& text)
+{
+    int depth = 0;
+    bool inString = false, escaped = false;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maximumNesting)
+                return true;
+        }
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+
+    return false;
+}
 constexpr auto lineBreak = "\r\n";
 
 void appendQuoted (juce::String& out, const juce::String& text)
@@ -77,6 +113,9 @@ juce::String KitDocument::toJson() const
 
 std::optional<KitDocument> KitDocument::fromJson (const juce::String& text)
 {
+    if (nestsTooDeeply (text))
+        return std::nullopt;
+
     const auto parsed = juce::JSON::parse (text);
     auto* object = parsed.getDynamicObject();
 

@@ -25,8 +25,9 @@ struct KitDocument
         writes BEL as the invalid escape \a. */
     juce::String toJson() const;
 
-    /** Interprets a kit file's text. Returns nothing unless the top level is a JSON object;
-        members missing or of the wrong type leave their part of the kit empty. */
+    /** Interprets a kit file's text. Returns nothing unless the top level is a JSON object
+        (or when the text nests more than 64 levels deep); members missing or of the wrong
+        type leave their part of the kit empty. */
     static std::optional<KitDocument> fromJson (const juce::String& text);
 
 };

@@ -110,9 +110,13 @@ KitLibrary::LoadResult KitLibrary::loadKit (const juce::String& name)
         return result;
 
     juce::FileInputStream in (resolution.file);
-    const auto text = in.openedOk() ? in.readEntireStreamAsString() : juce::String();
 
-    if (! in.openedOk() || in.getStatus().failed())
+    // Twelve paths and a folder fit in a few kilobytes; anything far larger is not a kit.
+    constexpr juce::int64 maximumKitFileSize = 4 * 1024 * 1024;
+    const auto text = in.openedOk() && in.getTotalLength() <= maximumKitFileSize ? in.readEntireStreamAsString()
+                                                                               : juce::String();
+
+    if (! in.openedOk() || in.getStatus().failed() || in.getTotalLength() > maximumKitFileSize)
     {
         result.status = LoadResult::Status::unreadable;
         return result;

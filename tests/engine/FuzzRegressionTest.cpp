@@ -23,3 +23,4 @@ void replayAll (const char* target, void (*run) (const std::uint8_t*, std::size_
 
 TEST (FuzzRegressions, StateInputsReplayCleanly) { replayAll ("state", FuzzTargets::restoreState); }
 TEST (FuzzRegressions, SampleFileInputsReplayCleanly) { replayAll ("sample", FuzzTargets::loadSampleFile); }
+TEST (FuzzRegressions, KitInputsReplayCleanly) { replayAll ("kit", FuzzTargets::readKitText); }

@@ -1,6 +1,9 @@
 #include "FuzzTargets.h"
 
+#include "KitDocument.h"
 #include "ValtorineAudioProcessor.h"
+
+#include <cstdlib>
 
 namespace
 {
@@ -63,5 +66,20 @@ void loadSampleFile (const std::uint8_t* data, std::size_t size)
     processor.loadSampleFromFile (0, file);
     renderOneBlock (processor);
     file.deleteFile();
+}
+
+void readKitText (const std::uint8_t* data, std::size_t size)
+{
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), static_cast<int> (size));
+
+    if (const auto kit = KitDocument::fromJson (text))
+    {
+        const auto written = kit->toJson();
+        const auto reread = KitDocument::fromJson (written);
+
+        // What the kit code writes, it must read back unchanged.
+        if (! reread.has_value() || reread->toJson() != written)
+            std::abort();
+    }
 }
 } // namespace FuzzTargets

@@ -12,4 +12,7 @@ namespace FuzzTargets
 
     /** Writes the bytes to a file (extension chosen by the first byte) and loads it into a pad. */
     void loadSampleFile (const std::uint8_t* data, std::size_t size);
+
+    /** Interprets the bytes as a kit file's text, and writes the kit read from it again. */
+    void readKitText (const std::uint8_t* data, std::size_t size);
 }

@@ -1,6 +1,7 @@
 // Writes the fuzzers' starting inputs into the folder given as the only argument:
-// state/ (blobs saved by real processors) and sample/ (one selector byte, then a small WAV,
+// state/ (blobs saved by real processors), kit/ (kit texts) and sample/ (one selector byte, then a small WAV,
 // AIFF, FLAC, Ogg or MP3 file, matching FuzzTargets::loadSampleFile).
+#include "KitDocument.h"
 #include "TestAudioFiles.h"
 #include "ValtorineAudioProcessor.h"
 
@@ -38,6 +39,7 @@ int main (int argc, char** argv)
     const juce::File seeds (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     seeds.getChildFile ("sample").createDirectory();
     seeds.getChildFile ("state").createDirectory();
+    seeds.getChildFile ("kit").createDirectory();
 
     const auto samples = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("norvik-fuzz/samples");
     const char* names[] = { "seed.wav", "seed.aiff", "seed.flac", "seed.ogg" };
@@ -59,5 +61,13 @@ int main (int argc, char** argv)
     loaded.padLocked[3] = true;
     writeStateSeed (seeds, loaded, "loaded");
 
+    KitDocument kit;
+    kit.folderPath = samples.getFullPathName();
+
+    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+        kit.pads.push_back ({ loaded.padSamplePaths[pad] + (pad == 1 ? juce::String::fromUTF8 ("\xc3\xa9\t\"") : juce::String()), pad % 3 == 0 });
+
+    seeds.getChildFile ("kit/full.json").replaceWithText (kit.toJson());
+    seeds.getChildFile ("kit/folder-only.json").replaceWithText ("{\"folderPath\": \"/samples\"}");
     return 0;
 }
