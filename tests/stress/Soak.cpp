@@ -4,11 +4,26 @@
 #include "TestAudioFiles.h"
 #include "ValtorineAudioProcessor.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <iostream>
 #include <thread>
+
+namespace
+{
+/** CPU time of the calling thread: a block's own work, without the time the scheduler gave
+    other processes while it ran. */
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) + 1e-9 * static_cast<double> (now.tv_nsec);
+}
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -49,7 +64,9 @@ int main (int argc, char** argv)
     juce::MidiBuffer midi;
     midi.ensureSize (1024);
     juce::Random random (4);
-    std::chrono::duration<double> worst (0);
+    std::vector<double> wallSeconds, cpuSeconds;
+    wallSeconds.reserve (static_cast<size_t> (totalBlocks));
+    cpuSeconds.reserve (static_cast<size_t> (totalBlocks));
     bool bounded = true;
     auto deadline = Clock::now();
 
@@ -62,11 +79,13 @@ int main (int argc, char** argv)
                            random.nextInt (blockSize));
 
         const auto start = Clock::now();
+        const auto cpuStart = threadCpuSeconds();
         {
             const juce::ScopedLock renderLock (processor.getCallbackLock());
             processor.processBlock (buffer, midi);
         }
-        worst = std::max (worst, std::chrono::duration<double> (Clock::now() - start));
+        cpuSeconds.push_back (threadCpuSeconds() - cpuStart);
+        wallSeconds.push_back (std::chrono::duration<double> (Clock::now() - start).count());
 
         for (int i = 0; i < blockSize; ++i)
             bounded = bounded && std::isfinite (buffer.getSample (0, i)) && std::abs (buffer.getSample (0, i)) <= 1.0f;
@@ -78,9 +97,19 @@ int main (int argc, char** argv)
     finished = true;
     rerollThread.join();
 
-    std::cout << "blocks: " << totalBlocks << ", re-rolls: " << rerolls.load()
-              << ", worst block: " << worst.count() * 1e6 << " us = " << 100.0 * worst / budget
-              << " % of its " << budget.count() * 1e6 << " us budget" << std::endl;
+    auto report = [&] (const char* what, std::vector<double>& durations)
+    {
+        std::sort (durations.begin(), durations.end());
+        const auto percentOfBudget = [&] (double s) { return 100.0 * s / budget.count(); };
+        const auto p999 = seconds[static_cast<size_t> (0.999 * static_cast<double> (seconds.size() - 1))];
+        std::cout << what << ": worst " << seconds.back() * 1e6 << " us (" << percentOfBudget (seconds.back())
+                  << " % of the " << budget.count() * 1e6 << " us budget), 99.9th percentile " << p999 * 1e6
+                  << " us (" << percentOfBudget (p999) << " %), median " << seconds[seconds.size() / 2] * 1e6 << " us\n";
+    };
+
+    std::cout << "blocks: " << totalBlocks << ", re-rolls: " << rerolls.load() << "\n";
+    report ("wall-clock time per block", wallSeconds);
+    report ("thread CPU time per block", cpuSeconds);
 
     return bounded ? 0 : 1;
 }
