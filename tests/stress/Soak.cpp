@@ -101,10 +101,10 @@ int main (int argc, char** argv)
     {
         std::sort (durations.begin(), durations.end());
         const auto percentOfBudget = [&] (double s) { return 100.0 * s / budget.count(); };
-        const auto p999 = seconds[static_cast<size_t> (0.999 * static_cast<double> (seconds.size() - 1))];
-        std::cout << what << ": worst " << seconds.back() * 1e6 << " us (" << percentOfBudget (seconds.back())
+        const auto p999 = durations[static_cast<size_t> (0.999 * static_cast<double> (durations.size() - 1))];
+        std::cout << what << ": worst " << durations.back() * 1e6 << " us (" << percentOfBudget (durations.back())
                   << " % of the " << budget.count() * 1e6 << " us budget), 99.9th percentile " << p999 * 1e6
-                  << " us (" << percentOfBudget (p999) << " %), median " << seconds[seconds.size() / 2] * 1e6 << " us\n";
+                  << " us (" << percentOfBudget (p999) << " %), median " << durations[durations.size() / 2] * 1e6 << " us\n";
     };
 
     std::cout << "blocks: " << totalBlocks << ", re-rolls: " << rerolls.load() << "\n";
