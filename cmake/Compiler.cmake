@@ -5,7 +5,9 @@ if(CCACHE_PROGRAM)
 endif()
 
 if(NORVIK_SANITIZER STREQUAL "address")
-    set(_norvik_san_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    # UBSan findings stay recoverable so that tests/sanitizers/ubsan.supp can name the few in
+    # the framework's own code; UBSAN_OPTIONS=halt_on_error=1 makes every other one fatal.
+    set(_norvik_san_flags -fsanitize=address,undefined -fno-omit-frame-pointer)
 elseif(NORVIK_SANITIZER STREQUAL "thread")
     set(_norvik_san_flags -fsanitize=thread -fno-omit-frame-pointer)
 elseif(NOT NORVIK_SANITIZER STREQUAL "")

@@ -66,3 +66,13 @@ endif()
 
 # The render loops (mixing, soft clip) rely on the vectoriser, which -O2 keeps mostly off.
 set_source_files_properties(${NORVIK_SOURCES} PROPERTIES COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O3>")
+
+# A sanitized plug-in takes the sanitizer runtime from the host program that loads it, so its
+# references to that runtime stay open when it is linked.
+if(NORVIK_SANITIZER)
+    foreach(format IN ITEMS VST3 LV2)
+        if(TARGET Norvik_${format})
+            target_link_options(Norvik_${format} PRIVATE "-Wl,-z,undefs")
+        endif()
+    endforeach()
+endif()

@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
 export CCACHE_BASEDIR="$PWD"
+# Debug info names the build folder; leaving it out of the hash lets other clones hit the cache.
+export CCACHE_NOHASHDIR=1
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --target Norvik_VST3 Norvik_LV2 Norvik_Standalone
 

@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 
 # Builds in a fresh clone reuse the compiler cache of earlier ones.
 export CCACHE_BASEDIR="$PWD"
+# Debug info names the build folder; leaving it out of the hash lets other clones hit the cache.
+export CCACHE_NOHASHDIR=1
 jobs=$(nproc)
 
 configure() { # build-dir, extra cmake arguments...
@@ -35,7 +37,7 @@ configure build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/sanitizers/ubsan.supp"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== Fuzzing, ${NORVIK_FUZZ_SECONDS:=60} s per target"
