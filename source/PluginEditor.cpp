@@ -1,5 +1,9 @@
 #include "PluginEditor.h"
 
+#include "KitDialogs.h"
+#include "KitLibrary.h"
+#include "ProcessorKitBridge.h"
+
 #include <BinaryData.h>
 
 namespace
@@ -397,12 +401,179 @@ void PluginEditor::markKitAsEdited()
         return;
 
     kitEdited = true;
-    kitSelector.setText (currentKitName + editedMark, juce::dontSendNotification);
+    showInKitSelector (currentKitName + editedMark);
 }
 
-// TODO(kits): the kit-file code fills these in.
-void PluginEditor::populateKitSelector() {}
-void PluginEditor::saveCurrentKit() {}
-void PluginEditor::loadSelectedKit() {}
-void PluginEditor::askToSaveKit() {}
-void PluginEditor::askToDeleteKit() {}
+void PluginEditor::showInKitSelector (const juce::String& text)
+{
+    // A text that names an item selects it; any other text is shown with nothing selected.
+    kitSelector.setText (text, juce::dontSendNotification);
+    settledKitSelectorText = text;
+}
+
+void PluginEditor::restoreKitSelectorText()
+{
+    kitSelector.setText (settledKitSelectorText, juce::dontSendNotification);
+}
+
+void PluginEditor::populateKitSelector()
+{
+    kitSelector.clear (juce::sendNotificationAsync);
+
+    for (const auto& kit : KitLibrary::listKits())
+        kitSelector.addItem (kit.name, kit.id);
+
+    kitSelector.setTextWhenNothingSelected (untitledKitName);
+    showInKitSelector (untitledKitName);
+}
+
+void PluginEditor::loadSelectedKit()
+{
+    const auto id = kitSelector.getSelectedId();
+
+    if (id < 1)
+        return;
+
+    const auto name = kitSelector.getItemText (id - 1);
+    const auto loaded = KitLibrary::loadKit (name);
+
+    switch (loaded.status)
+    {
+        case KitLibrary::LoadResult::Status::notFound:
+            // Gone since the listing: nothing to load, and the chosen item stays shown.
+            settledKitSelectorText = kitSelector.getText();
+            return;
+
+        case KitLibrary::LoadResult::Status::unreadable:
+            restoreKitSelectorText();
+            KitDialogs::showProblem ("Load Kit", "Could not load kit \"" + name + "\": its file could not be read.");
+            return;
+
+        case KitLibrary::LoadResult::Status::notAnObject:
+            restoreKitSelectorText();
+            KitDialogs::showProblem ("Load Kit", "Could not load kit \"" + name + "\": its file does not hold a kit.");
+            return;
+
+        case KitLibrary::LoadResult::Status::loaded:
+            break;
+    }
+
+    const auto applied = ProcessorKitBridge::apply (loaded.kit, audioProcessor);
+
+    if (applied.folderChanged)
+        loadSamplesLabel.setText (audioProcessor.sampleFolder.getFileName(), juce::dontSendNotification);
+
+    // Every pad, not only those the kit sets: a new folder re-rolls the unlocked pads beyond a
+    // short kit too, and their views must show what they now play.
+    for (int i = 0; i < numPads; ++i)
+    {
+        pads[i]->setLocked (audioProcessor.padLocked[i]);
+        pads[i]->setSampleName (audioProcessor.padSampleNames[i]);
+    }
+
+    currentKitName = name;
+    kitEdited = false;
+    showInKitSelector (currentKitName);
+
+    updateGlobalLockButton();
+    updateGlobalLockButtonLabel();
+}
+
+void PluginEditor::askToSaveKit()
+{
+    KitDialogs::askForKitName (currentKitName.replace (editedMark, {}),
+                               [safeThis = juce::Component::SafePointer<PluginEditor> (this)] (const juce::String& typedName)
+                               {
+                                   if (safeThis != nullptr)
+                                       safeThis->kitNameEntered (typedName);
+                               });
+}
+
+void PluginEditor::kitNameEntered (const juce::String& typedName)
+{
+    // Taken exactly as typed: leading and trailing spaces make a different kit.
+    const auto resolution = KitLibrary::resolveKitName (typedName);
+
+    if (resolution.status == KitLibrary::NameResolution::Status::emptyName)
+        return;
+
+    if (! resolution.isValid())
+    {
+        KitDialogs::showProblem ("Save Kit", resolution.refusalMessage);
+        return;
+    }
+
+    if (! resolution.file.existsAsFile())
+    {
+        storeKitAs (typedName);
+        return;
+    }
+
+    KitDialogs::askToOverwrite (typedName,
+                                [safeThis = juce::Component::SafePointer<PluginEditor> (this), typedName]
+                                {
+                                    if (safeThis != nullptr)
+                                        safeThis->storeKitAs (typedName);
+                                });
+}
+
+void PluginEditor::storeKitAs (const juce::String& name)
+{
+    const auto previousName = currentKitName;
+    currentKitName = name;
+
+    if (! saveCurrentKit())
+    {
+        currentKitName = previousName;
+        KitDialogs::showProblem ("Save Kit", "Could not save kit \"" + name + "\": its file could not be written.");
+        return;
+    }
+
+    kitEdited = false;
+    showInKitSelector (currentKitName);
+}
+
+bool PluginEditor::saveCurrentKit()
+{
+    if (! KitLibrary::saveKit (currentKitName, ProcessorKitBridge::capture (audioProcessor)))
+        return false;
+
+    populateKitSelector();
+    return true;
+}
+
+void PluginEditor::askToDeleteKit()
+{
+    const auto name = currentKitName.replace (editedMark, {});
+
+    if (name == untitledKitName)
+        return;
+
+    const auto resolution = KitLibrary::resolveKitName (name);
+
+    if (! resolution.isValid() || ! resolution.file.existsAsFile())
+        return;
+
+    KitDialogs::askToDelete (name,
+                             [safeThis = juce::Component::SafePointer<PluginEditor> (this), name]
+                             {
+                                 if (safeThis != nullptr)
+                                     safeThis->deleteConfirmed (name);
+                             });
+}
+
+void PluginEditor::deleteConfirmed (const juce::String& name)
+{
+    // A file that vanished while the question was open is as good as deleted; only something
+    // still standing under the kit's name means the delete failed.
+    if (! KitLibrary::deleteKit (name) && KitLibrary::resolveKitName (name).file.exists())
+    {
+        KitDialogs::showProblem ("Delete Kit", "Could not delete kit \"" + name + "\": its file could not be removed.");
+        return;
+    }
+
+    currentKitName = untitledKitName;
+    kitEdited = false;
+    showInKitSelector (untitledKitName);
+    populateKitSelector();
+}

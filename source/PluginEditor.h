@@ -51,12 +51,25 @@ public:
     void updateGlobalLockButtonLabel();
     void markKitAsEdited();
 
-    // Kit library: listing, loading, saving and deleting kit files live with the kit-file code.
-    // These are its entry points on the editor, still empty here.
+    // Kit library. The files themselves are KitLibrary's; these keep the selector, the current
+    // kit's name and its mark in step with them.
+
+    /** Lists the kits folder into the selector and shows "untitled kit". Clearing queues one
+        change notification if the selector showed anything, which loads whatever kit is
+        selected by the time it arrives. */
     void populateKitSelector();
-    void saveCurrentKit();
+
+    /** Writes the pads as the kit named currentKitName and, only if that worked, rebuilds the
+        selector. Returns whether the kit was written. */
+    bool saveCurrentKit();
+
+    /** The selector's change handler: loads the chosen kit into the processor and the pads. */
     void loadSelectedKit();
+
+    /** The floppy button: asks for a name (and, for an existing kit, whether to replace it). */
     void askToSaveKit();
+
+    /** The bin button: asks before deleting the current kit's file. */
     void askToDeleteKit();
 
     ValtorineAudioProcessor& audioProcessor;
@@ -95,6 +108,17 @@ private:
     void setAllLocks (const juce::Image& closedPadlock, const juce::Image& openPadlock);
     void showWelcomeScreen (bool shouldShow);
     static bool isExistingDirectory (const juce::StringArray& files);
+
+    void kitNameEntered (const juce::String& typedName);
+    void storeKitAs (const juce::String& name);
+    void deleteConfirmed (const juce::String& name);
+    void showInKitSelector (const juce::String& text);
+    void restoreKitSelectorText();
+
+    /** What the selector showed once the editor last put it in order. Choosing an item changes
+        the shown text before the change handler runs, so this is the only record of what to go
+        back to when the chosen kit cannot be loaded. */
+    juce::String settledKitSelectorText { untitledKitName };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

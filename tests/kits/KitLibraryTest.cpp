@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace
 {
 KitDocument makeTwelvePadKit (const juce::String& tag)
@@ -38,24 +36,6 @@ juce::StringArray filesBelow (const juce::File& folder)
 
     files.sort (false);
     return files;
-}
-
-bool opensForReading (const juce::File& file)
-{
-    return juce::FileInputStream (file).openedOk();
-}
-
-/** A kit file that exists but cannot be opened: a file without permissions, or, for root, who
-    reads those all the same, a link to a write-only file of the kernel. */
-bool makeUnreadableFile (const juce::File& file)
-{
-    if (file.replaceWithText ("{}") && file.setReadOnly (true) && chmod (file.getFullPathName().toRawUTF8(), 0) == 0
-        && ! opensForReading (file))
-        return true;
-
-    file.deleteFile();
-    const juce::File writeOnly ("/proc/sys/vm/drop_caches");
-    return writeOnly.existsAsFile() && writeOnly.createSymbolicLink (file, true) && ! opensForReading (file);
 }
 
 bool writeFile (const juce::File& file, const juce::String& text)

@@ -5,35 +5,55 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <optional>
 #include <string>
 
-/** Points HOME at a fresh folder for each test, so the kits folder below it is new and no
+/** Points HOME at a fresh folder for its lifetime, so the kits folder below it is new and no
     test can reach the real user's kits. */
-class KitsFolderTest : public ::testing::Test
+class ScopedHomeFolder
 {
-protected:
-    void SetUp() override
+public:
+    ScopedHomeFolder()
     {
         if (const char* previous = std::getenv ("HOME"))
             previousHome = previous;
+
+        if (const char* previous = std::getenv ("XDG_CONFIG_HOME"))
+            previousConfigHome = previous;
 
         setenv ("HOME", home.getFolder().getFullPathName().toRawUTF8(), 1);
         unsetenv ("XDG_CONFIG_HOME");
     }
 
-    void TearDown() override
+    ~ScopedHomeFolder()
     {
-        if (previousHome.empty())
-            unsetenv ("HOME");
+        restore ("HOME", previousHome);
+        restore ("XDG_CONFIG_HOME", previousConfigHome);
+    }
+
+    const juce::File& getFolder() const { return home.getFolder(); }
+    juce::File getChild (const juce::String& relativePath) const { return home.getChild (relativePath); }
+
+private:
+    static void restore (const char* variable, const std::optional<std::string>& value)
+    {
+        if (value.has_value())
+            setenv (variable, value->c_str(), 1);
         else
-            setenv ("HOME", previousHome.c_str(), 1);
+            unsetenv (variable);
     }
 
     TemporaryFolder home;
+    std::optional<std::string> previousHome, previousConfigHome;
+};
 
-private:
-    std::string previousHome;
+class KitsFolderTest : public ::testing::Test
+{
+protected:
+    ScopedHomeFolder home;
 };
 
 inline juce::String utf8 (const char* text)
@@ -54,4 +74,19 @@ inline KitDocument makeKit (std::initializer_list<KitDocument::Pad> pads, const 
     kit.pads = pads;
     kit.folderPath = folder;
     return kit;
+}
+
+/** A kit file that exists but cannot be opened: a file without permissions, or, for root, who
+    reads those all the same, a link to a write-only file of the kernel. */
+inline bool makeUnreadableFile (const juce::File& file)
+{
+    const auto opensForReading = [&file] { return juce::FileInputStream (file).openedOk(); };
+
+    if (file.replaceWithText ("{}") && file.setReadOnly (true) && chmod (file.getFullPathName().toRawUTF8(), 0) == 0
+        && ! opensForReading())
+        return true;
+
+    file.deleteFile();
+    const juce::File writeOnly ("/proc/sys/vm/drop_caches");
+    return writeOnly.existsAsFile() && writeOnly.createSymbolicLink (file, true) && ! opensForReading();
 }
