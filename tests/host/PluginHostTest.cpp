@@ -70,41 +70,22 @@ LoadedPlugin load (Format format)
     return plugin;
 }
 
-/** The processor's own state: a folder and one pad pointing at a sample file. */
-juce::MemoryBlock makeProcessorState (const juce::File& folder, const juce::File& sample)
+/** The processor's own state tree, serialised. With a sample, pad 0 plays it and pads 0 and 5
+    are locked; without one it is exactly a fresh processor's state. */
+juce::MemoryBlock makeProcessorState (const juce::File& folder = {}, const juce::File& sample = {})
 {
+    const auto hasSample = sample != juce::File();
     juce::ValueTree tree ("VALTORINE");
-    tree.setProperty ("sampleFolder", folder.getFullPathName(), nullptr);
-    tree.setProperty ("folderLoaded", true, nullptr);
+    tree.setProperty ("sampleFolder", hasSample ? folder.getFullPathName() : juce::String(), nullptr);
+    tree.setProperty ("folderLoaded", hasSample, nullptr);
 
     for (int pad = 0; pad < 12; ++pad)
     {
+        const auto holdsSample = hasSample && pad == 0;
         juce::ValueTree padState ("PAD");
-        padState.setProperty ("locked", pad == 0 || pad == 5, nullptr);
-        padState.setProperty ("samplePath", pad == 0 ? sample.getFullPathName() : juce::String(), nullptr);
-        padState.setProperty ("sampleName", pad == 0 ? sample.getFileNameWithoutExtension() : juce::String(), nullptr);
-        tree.appendChild (padState, nullptr);
-    }
-
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream stream (block, false);
-    tree.writeToStream (stream);
-    stream.flush();
-    return block;
-}
-
-juce::MemoryBlock emptyProcessorState()
-{
-    juce::ValueTree tree ("VALTORINE");
-    tree.setProperty ("sampleFolder", "", nullptr);
-    tree.setProperty ("folderLoaded", false, nullptr);
-
-    for (int pad = 0; pad < 12; ++pad)
-    {
-        juce::ValueTree padState ("PAD");
-        padState.setProperty ("locked", false, nullptr);
-        padState.setProperty ("samplePath", "", nullptr);
-        padState.setProperty ("sampleName", "", nullptr);
+        padState.setProperty ("locked", hasSample && (pad == 0 || pad == 5), nullptr);
+        padState.setProperty ("samplePath", holdsSample ? sample.getFullPathName() : juce::String(), nullptr);
+        padState.setProperty ("sampleName", holdsSample ? sample.getFileNameWithoutExtension() : juce::String(), nullptr);
         tree.appendChild (padState, nullptr);
     }
 
@@ -133,7 +114,7 @@ juce::MemoryBlock wrapForHost (Format format, juce::AudioPluginInstance& instanc
     // instance's state for ours.
     instance.getStateInformation (wrapped);
     auto text = wrapped.toString();
-    const auto freshState = emptyProcessorState().toBase64Encoding();
+    const auto freshState = makeProcessorState().toBase64Encoding();
     EXPECT_TRUE (text.contains (freshState)) << text;
     text = text.replace (freshState, processorState.toBase64Encoding());
     return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
