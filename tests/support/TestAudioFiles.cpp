@@ -1,10 +1,15 @@
 #include "TestAudioFiles.h"
 
+#include <stdlib.h>
+
 TemporaryFolder::TemporaryFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("norvik-test", "", false))
 {
-    folder.createDirectory();
+    // Test programs run in parallel, so the folder is made atomically with a unique name.
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile ("norvik-test-XXXXXX").getFullPathName().toStdString();
+
+    if (::mkdtemp (pattern.data()) != nullptr)
+        folder = juce::File (pattern);
 }
 
 TemporaryFolder::~TemporaryFolder()
