@@ -1,5 +1,7 @@
 #include "KitDocument.h"
 
+#include <limits>
+
 namespace
 {
 constexpr auto samplesKey = "samples";
@@ -16,7 +18,9 @@ bool nestsTooDeeply (const juce::String& text)
     int depth = 0;
     bool inString = false, escaped = false;
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    // Byte by byte: brackets, quotes and backslashes are ASCII, and no byte of a multi-byte
+    // UTF-8 sequence is.
+    for (auto* p = text.toRawUTF8(); *p != 0; ++p)
     {
         const auto c = *p;
 
@@ -42,6 +46,7 @@ bool nestsTooDeeply (const juce::String& text)
 
     return false;
 }
+
 constexpr auto lineBreak = "\r\n";
 
 void appendQuoted (juce::String& out, const juce::String& text)
@@ -113,7 +118,9 @@ juce::String KitDocument::toJson() const
 
 std::optional<KitDocument> KitDocument::fromJson (const juce::String& text)
 {
-    if (nestsTooDeeply (text))
+    // The parser walks the text character by character and would run past the end of a
+    // truncated multi-byte sequence, so text that is not UTF-8 is not a kit.
+    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), std::numeric_limits<int>::max()) || nestsTooDeeply (text))
         return std::nullopt;
 
     const auto parsed = juce::JSON::parse (text);

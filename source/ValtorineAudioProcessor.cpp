@@ -6,6 +6,7 @@
 #include "SampleRateConverter.h"
 #include "SampleSizeCheck.h"
 #include "SoftClipper.h"
+#include "StateBlobCheck.h"
 
 #include <cmath>
 #include <cstring>
@@ -352,7 +353,7 @@ void ValtorineAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ValtorineAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    if (sizeInBytes <= 0 || ! StateBlobCheck::isWellFormedTree (data, static_cast<size_t> (sizeInBytes)))
         return;
 
     const auto state = juce::ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
@@ -363,7 +364,13 @@ void ValtorineAudioProcessor::setStateInformation (const void* data, int sizeInB
     const auto folderPath = state.getProperty ("sampleFolder").toString();
     folderLoaded = static_cast<bool> (state.getProperty ("folderLoaded", false));
 
-    if (folderPath.isNotEmpty())
+    // Relative paths would resolve against the host's working folder: they name no folder.
+    if (folderPath.isNotEmpty() && ! juce::File::isAbsolutePath (folderPath))
+    {
+        folderLoaded = false;
+        sampleFiles.clear();
+    }
+    else if (folderPath.isNotEmpty())
     {
         sampleFolder = juce::File (folderPath);
 
@@ -385,7 +392,7 @@ void ValtorineAudioProcessor::setStateInformation (const void* data, int sizeInB
         padSamplePaths[pad] = padState.getProperty ("samplePath").toString();
         padSampleNames[pad] = padState.getProperty ("sampleName").toString();
 
-        if (folderLoaded && padSamplePaths[pad].isNotEmpty())
+        if (folderLoaded && juce::File::isAbsolutePath (padSamplePaths[pad]))
         {
             const juce::File sampleFile (padSamplePaths[pad]);
 

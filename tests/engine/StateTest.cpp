@@ -188,3 +188,83 @@ TEST (HostState, InvalidBytesChangeNothing)
 
     EXPECT_EQ (saveState (processor), before);
 }
+
+TEST (HostState, OddButWellFormedTreesRestoreWhatTheyCanSafely)
+{
+    SampleFolderFixture samples;
+    const auto sample = samples.kit().getChildFile ("hit3.wav");
+
+    auto blob = [] (const juce::ValueTree& tree)
+    {
+        juce::MemoryOutputStream out;
+        tree.writeToStream (out);
+        return out.getMemoryBlock();
+    };
+
+    juce::ValueTree foreign ("SOMETHING_ELSE");
+    foreign.setProperty ("sampleFolder", samples.kit().getFullPathName(), nullptr);
+    foreign.setProperty ("folderLoaded", true, nullptr);
+    juce::ValueTree padOne ("NOT_A_PAD");
+    padOne.setProperty ("samplePath", sample.getFullPathName(), nullptr);
+    foreign.appendChild (padOne, nullptr);
+
+    ValtorineAudioProcessor fromForeign;
+    restoreState (fromForeign, blob (foreign));
+    EXPECT_TRUE (fromForeign.folderLoaded) << "the root's type is not examined";
+    EXPECT_EQ (fromForeign.padSampleNames[0], "hit3");
+
+    juce::ValueTree wrongTypes ("VALTORINE");
+    wrongTypes.setProperty ("sampleFolder", 42, nullptr);
+    wrongTypes.setProperty ("folderLoaded", "yes", nullptr);
+    juce::ValueTree relativePad ("PAD");
+    relativePad.setProperty ("locked", juce::Array<juce::var> { 1, 2 }, nullptr);
+    relativePad.setProperty ("samplePath", "hit3.wav", nullptr);
+    wrongTypes.appendChild (relativePad, nullptr);
+
+    ValtorineAudioProcessor fromWrongTypes;
+    restoreState (fromWrongTypes, blob (wrongTypes));
+    EXPECT_FALSE (fromWrongTypes.folderLoaded) << "a relative folder path names no folder";
+    EXPECT_TRUE (fromWrongTypes.sampleFiles.isEmpty());
+    EXPECT_EQ (fromWrongTypes.padLengths[0], 0);
+
+    juce::ValueTree crowded ("VALTORINE");
+    crowded.setProperty ("sampleFolder", samples.kit().getFullPathName(), nullptr);
+    crowded.setProperty ("folderLoaded", true, nullptr);
+    for (int i = 0; i < 5000; ++i)
+        crowded.appendChild (juce::ValueTree ("PAD"), nullptr);
+
+    ValtorineAudioProcessor fromCrowded;
+    restoreState (fromCrowded, blob (crowded));
+    EXPECT_EQ (fromCrowded.sampleFiles.size(), 14);
+}
+
+TEST (HostState, BlobsWhoseCountsOutrunTheirBytesAreRefusedUnread)
+{
+    SampleFolderFixture samples;
+    ValtorineAudioProcessor processor;
+    processor.setSampleFolder (samples.kit());
+    const auto before = saveState (processor);
+
+    struct Case { const char* what; std::vector<juce::uint8> bytes; };
+    const Case cases[] = {
+        { "two billion children", { 'V', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f } },
+        { "two billion properties", { 'V', 0, 4, 0xff, 0xff, 0xff, 0x7f } },
+        { "an array of two billion values", { 'V', 0, 1, 'a', 0, 6, 7, 4, 0xff, 0xff, 0xff, 0x7f, 0 } },
+        { "a string longer than the blob", { 'V', 0, 1, 'a', 0, 2, 0x10, 0x27, 5, 'x', 0 } },
+        { "a negative count", { 'V', 0, 0, 0x81, 5 } },
+        { "an unknown value type", { 'V', 0, 1, 'a', 0, 1, 42, 0 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.setStateInformation (c.bytes.data(), static_cast<int> (c.bytes.size()));
+        EXPECT_EQ (saveState (processor), before) << c.what;
+    }
+
+    // Trees nested thousands deep would overflow the reader's recursion.
+    juce::MemoryOutputStream deep;
+    for (int level = 0; level < 100000; ++level)
+        deep << "V" << juce::uint8 (0) << juce::uint8 (0) << juce::uint8 (1) << juce::uint8 (1);
+    processor.setStateInformation (deep.getData(), static_cast<int> (deep.getDataSize()));
+    EXPECT_EQ (saveState (processor), before) << "deep nesting";
+}

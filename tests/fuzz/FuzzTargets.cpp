@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "KitDocument.h"
+#include "StateBlobCheck.h"
 #include "ValtorineAudioProcessor.h"
 
 #include <cstdlib>
@@ -37,11 +38,13 @@ namespace FuzzTargets
 {
 void restoreState (const std::uint8_t* data, std::size_t size)
 {
-    const auto tree = juce::ValueTree::readFromData (data, size);
-    const auto folder = tree.getProperty ("sampleFolder").toString();
+    if (StateBlobCheck::isWellFormedTree (data, size))
+    {
+        const auto folder = juce::ValueTree::readFromData (data, size).getProperty ("sampleFolder").toString();
 
-    if (folder.isNotEmpty() && ! folder.startsWith (sandbox().getFullPathName()))
-        return;
+        if (folder.isNotEmpty() && ! folder.startsWith (sandbox().getFullPathName()))
+            return;
+    }
 
     ValtorineAudioProcessor processor;
     processor.setStateInformation (data, static_cast<int> (size));
