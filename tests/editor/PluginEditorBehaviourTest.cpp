@@ -1,6 +1,5 @@
 #include "EditorTestSupport.h"
-
-#include <X11/Xlib.h>
+#include "x11/IgnoreXErrors.h"
 
 using EditorTest::EditorFixture;
 
@@ -158,10 +157,7 @@ protected:
         if (juce::FileChooser::isPlatformDialogAvailable())
             GTEST_SKIP() << "the desktop's folder dialog is installed and cannot be driven from here";
 
-        // A bare X server has no window manager, so some window-property atoms the framework
-        // asks for do not exist. Hosts and the framework's own apps install a handler that
-        // ignores such errors; without one Xlib ends the process.
-        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+        ignoreXErrors();
     }
 
     static juce::FileChooserDialogBox* openDialog()

@@ -62,7 +62,7 @@ double measureFrequency (const juce::AudioBuffer<float>& audio, double sampleRat
         const auto a = audio.getSample (0, i - 1), b = audio.getSample (0, i);
 
         if (a < 0.0f && b >= 0.0f)
-            crossings.push_back (i - 1 + a / (a - b));
+            crossings.push_back (static_cast<double> (i - 1) + static_cast<double> (a / (a - b)));
     }
 
     const auto first = crossings[5], last = crossings[crossings.size() - 6];

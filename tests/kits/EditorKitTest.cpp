@@ -3,6 +3,7 @@
 #include "KitLibrary.h"
 #include "KitTestSupport.h"
 #include "ProcessorKitBridge.h"
+#include "x11/IgnoreXErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-void ignoreXErrors(); // IgnoreXErrors.cpp
 
 namespace
 {
