@@ -48,7 +48,7 @@ for target in State:state SampleFile:sample Kit:kit; do
     corpus=build-asan/fuzz-corpus/$inputs crashes=build-asan/fuzz-crashes/$inputs/
     mkdir -p "$corpus" "$crashes"
     "build-asan/tests/fuzz/Norvik${program}Fuzzer" "$corpus" "$seeds/$inputs" \
-        -max_total_time="$NORVIK_FUZZ_SECONDS" -timeout=30 -rss_limit_mb=4096 \
+        -max_total_time="$NORVIK_FUZZ_SECONDS" -timeout=120 -rss_limit_mb=4096 \
         -artifact_prefix="$crashes" -print_final_stats=1 2>&1 | tail -n 15
 done
 

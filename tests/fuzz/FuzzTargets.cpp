@@ -64,8 +64,9 @@ void loadSampleFile (const std::uint8_t* data, std::size_t size)
     const auto file = sandbox().getChildFile ("input").withFileExtension (extensions[data[0] % 5]);
     file.replaceWithData (data + 1, size - 1);
 
+    // No host rate: the decoded audio is installed as it is. Rate conversion is exercised by
+    // the ordinary tests; here every second goes to the decoders.
     ValtorineAudioProcessor processor;
-    processor.prepareToPlay (48000.0, 256);
     processor.loadSampleFromFile (0, file);
     renderOneBlock (processor);
     file.deleteFile();
