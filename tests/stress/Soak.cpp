@@ -4,6 +4,8 @@
 #include "TestAudioFiles.h"
 #include "ValtorineAudioProcessor.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <time.h>
 
 #include <algorithm>
@@ -15,6 +17,14 @@
 
 namespace
 {
+/** Hosts render on a real-time thread; so does the soak where the system allows it. */
+bool makeThisThreadRealtime()
+{
+    sched_param parameters {};
+    parameters.sched_priority = sched_get_priority_max (SCHED_FIFO) - 10;
+    return pthread_setschedparam (pthread_self(), SCHED_FIFO, &parameters) == 0;
+}
+
 /** CPU time of the calling thread: a block's own work, without the time the scheduler gave
     other processes while it ran. */
 double threadCpuSeconds()
@@ -59,6 +69,8 @@ int main (int argc, char** argv)
             std::this_thread::sleep_for (std::chrono::milliseconds (20));
         }
     });
+
+    const auto realtime = makeThisThreadRealtime();
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -107,7 +119,8 @@ int main (int argc, char** argv)
                   << " us (" << percentOfBudget (p999) << " %), median " << durations[durations.size() / 2] * 1e6 << " us\n";
     };
 
-    std::cout << "blocks: " << totalBlocks << ", re-rolls: " << rerolls.load() << "\n";
+    std::cout << "blocks: " << totalBlocks << ", re-rolls: " << rerolls.load() << ", render thread "
+              << (realtime ? "real-time (SCHED_FIFO)" : "at normal priority (no real-time permission)") << "\n";
     report ("wall-clock time per block", wallSeconds);
     report ("thread CPU time per block", cpuSeconds);
 
