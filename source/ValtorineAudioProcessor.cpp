@@ -92,14 +92,11 @@ void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
             if (decoded.sampleRate == hostSampleRate)
                 continue;
 
-            auto converted = SampleRateConverter::convert (padBuffers[pad], decoded.sampleRate, hostSampleRate);
-            installSample (pad, std::move (converted));
-            decoded.audio = std::move (converted);
+            decoded.audio = installSample (pad, SampleRateConverter::convert (padBuffers[pad], decoded.sampleRate, hostSampleRate));
         }
         else
         {
-            auto playable = makePlayable (decoded);
-            installSample (pad, std::move (playable));
+            installSample (pad, makePlayable (decoded));
         }
     }
 }
@@ -320,7 +317,7 @@ juce::AudioBuffer<float> ValtorineAudioProcessor::makePlayable (DecodedSample& d
     return std::move (decoded.audio);
 }
 
-void ValtorineAudioProcessor::installSample (int padIndex, juce::AudioBuffer<float>&& playable)
+juce::AudioBuffer<float> ValtorineAudioProcessor::installSample (int padIndex, juce::AudioBuffer<float>&& playable)
 {
     {
         const juce::ScopedLock renderLock (getCallbackLock());
@@ -329,7 +326,8 @@ void ValtorineAudioProcessor::installSample (int padIndex, juce::AudioBuffer<flo
         padPositions[padIndex] = -1;
     }
 
-    // playable now holds the pad's previous memory, freed by the caller outside the lock.
+    // The pad's previous audio, handed back so that it is freed outside the lock.
+    return std::move (playable);
 }
 
 void ValtorineAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -83,7 +83,9 @@ private:
         double sampleRate = 0.0;
     };
 
-    void installSample (int padIndex, juce::AudioBuffer<float>&& playable);
+    /** Swaps playable in as the pad's audio under the callback lock, stops the pad, and
+        returns the audio it replaced. */
+    juce::AudioBuffer<float> installSample (int padIndex, juce::AudioBuffer<float>&& playable);
     juce::AudioBuffer<float> makePlayable (DecodedSample& decoded) const;
     void startPad (int padIndex, float gain);
     void renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock);
