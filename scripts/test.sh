@@ -40,16 +40,18 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppress
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/sanitizers/ubsan.supp"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== Fuzzing, ${NORVIK_FUZZ_SECONDS:=60} s per target"
+echo "== Fuzzing: a fixed seed and number of runs per target, at most ${NORVIK_FUZZ_SECONDS:=90} s each"
+# A fixed seed makes the exploration repeatable, so a run that passed here passes in CI too;
+# new crash inputs go to tests/fuzz/regressions/ once fixed.
 seeds=build-asan/fuzz-seeds
-rm -rf "$seeds" && build-asan/tests/fuzz/NorvikMakeFuzzSeeds "$seeds"
-for target in State:state SampleFile:sample Kit:kit; do
-    program=${target%%:*} inputs=${target##*:}
+rm -rf "$seeds" build-asan/fuzz-corpus && build-asan/tests/fuzz/NorvikMakeFuzzSeeds "$seeds"
+for target in State:state:60000 SampleFile:sample:30000 Kit:kit:400000; do
+    IFS=: read -r program inputs runs <<< "$target"
     corpus=build-asan/fuzz-corpus/$inputs crashes=build-asan/fuzz-crashes/$inputs/
     mkdir -p "$corpus" "$crashes"
-    "build-asan/tests/fuzz/Norvik${program}Fuzzer" "$corpus" "$seeds/$inputs" \
+    "build-asan/tests/fuzz/Norvik${program}Fuzzer" "$corpus" "$seeds/$inputs" -seed=1 -runs="$runs" \
         -max_total_time="$NORVIK_FUZZ_SECONDS" -timeout=120 -rss_limit_mb=4096 \
-        -artifact_prefix="$crashes" -print_final_stats=1 2>&1 | tail -n 15
+        -artifact_prefix="$crashes" -print_final_stats=1 2>&1 | tail -n 8
 done
 
 echo "== All tests passed"

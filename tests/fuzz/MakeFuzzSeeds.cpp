@@ -56,8 +56,14 @@ int main (int argc, char** argv)
     ValtorineAudioProcessor fresh;
     writeStateSeed (seeds, fresh, "fresh");
 
+    // Pads filled in a fixed order (not by random pick), so the seeds are the same every time.
     ValtorineAudioProcessor loaded;
-    loaded.setSampleFolder (samples);
+    loaded.sampleFolder = samples;
+    loaded.folderLoaded = true;
+
+    for (int pad = 0; pad < 4; ++pad)
+        loaded.loadSampleFromFile (pad, samples.getChildFile (names[pad]));
+
     loaded.padLocked[3] = true;
     writeStateSeed (seeds, loaded, "loaded");
 
