@@ -1,5 +1,7 @@
 #include "PadComponent.h"
 
+#include "PlainFont.h"
+
 namespace
 {
 const juce::Colour lockedTextColour { 0xff6bfe4b };
@@ -10,14 +12,6 @@ constexpr int lockWidth = 23;
 constexpr int lockHeight = 32;
 constexpr int noteNameInset = 16;
 
-juce::Font padFont()
-{
-   #if JUCE_MAJOR_VERSION >= 8
-    return juce::Font (juce::FontOptions (textHeight, juce::Font::plain));
-   #else
-    return juce::Font (textHeight, juce::Font::plain);
-   #endif
-}
 } // namespace
 
 PadComponent::PadComponent (const juce::String& name,
@@ -123,7 +117,7 @@ void PadComponent::paint (juce::Graphics& g)
     // Setting a colour also ends the padlock's reduced opacity, so the texts are always opaque.
     const auto textColour = locked ? lockedTextColour : juce::Colours::white;
     g.setColour (textColour);
-    g.setFont (padFont());
+    g.setFont (PlainFont::withHeight (textHeight));
 
     const auto noteArea = padArea.toFloat().withTrimmedLeft ((float) noteNameInset)
                                            .withTrimmedBottom ((float) noteNameInset);
@@ -133,7 +127,7 @@ void PadComponent::paint (juce::Graphics& g)
         return;
 
     g.setColour (textColour);
-    g.setFont (padFont());
+    g.setFont (PlainFont::withHeight (textHeight));
     g.drawText (sampleName.substring (0, nameLength), padArea.toFloat(), juce::Justification::centred, false);
 }
 

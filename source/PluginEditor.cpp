@@ -2,6 +2,7 @@
 
 #include "KitDialogs.h"
 #include "KitLibrary.h"
+#include "PlainFont.h"
 #include "ProcessorKitBridge.h"
 
 #include <BinaryData.h>
@@ -16,14 +17,6 @@ const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#
 
 juce::Image decode (const void* data, int size) { return juce::ImageFileFormat::loadFrom (data, (size_t) size); }
 
-juce::Font labelFont()
-{
-   #if JUCE_MAJOR_VERSION >= 8
-    return juce::Font (juce::FontOptions (labelTextHeight, juce::Font::plain));
-   #else
-    return juce::Font (labelTextHeight, juce::Font::plain);
-   #endif
-}
 
 /** Every image button shows one picture in all states, dimmed while hovered, scaled into the
     bounds that resized gives it and clickable on its whole rectangle. */
@@ -45,7 +38,7 @@ void setUpLabel (juce::Label& label, const juce::String& text,
                  juce::Justification justification = juce::Justification::centred)
 {
     label.setText (text, juce::dontSendNotification);
-    label.setFont (labelFont());
+    label.setFont (PlainFont::withHeight (labelTextHeight));
     label.setColour (juce::Label::textColourId, juce::Colours::white);
     label.setJustificationType (justification);
 }
