@@ -43,13 +43,7 @@ juce::StringArray buttonsOf (juce::AlertWindow& dialog)
 /** Every file and folder below folder, as paths relative to it. */
 juce::StringArray everythingBelow (const juce::File& folder)
 {
-    juce::StringArray paths;
-
-    for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, true))
-        paths.add (entry.getRelativePathFrom (folder));
-
-    paths.sort (false);
-    return paths;
+    return pathsBelow (folder, juce::File::findFilesAndDirectories);
 }
 
 /** The editor in the pad view on a folder of twelve clicks ("Old"), with a second folder of

@@ -29,13 +29,7 @@ juce::StringArray namesOf (const std::vector<KitLibrary::ListedKit>& kits)
 /** Every file below folder, as paths relative to it, so a test can see what a call created. */
 juce::StringArray filesBelow (const juce::File& folder)
 {
-    juce::StringArray files;
-
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true))
-        files.add (file.getRelativePathFrom (folder));
-
-    files.sort (false);
-    return files;
+    return pathsBelow (folder, juce::File::findFiles);
 }
 
 bool writeFile (const juce::File& file, const juce::String& text)

@@ -90,3 +90,16 @@ inline bool makeUnreadableFile (const juce::File& file)
     const juce::File writeOnly ("/proc/sys/vm/drop_caches");
     return writeOnly.existsAsFile() && writeOnly.createSymbolicLink (file, true) && ! opensForReading();
 }
+
+/** Paths below folder, relative to it and sorted, so a test can see what a call created.
+    whatToLookFor is juce::File::findFiles or findFilesAndDirectories. */
+inline juce::StringArray pathsBelow (const juce::File& folder, int whatToLookFor)
+{
+    juce::StringArray paths;
+
+    for (const auto& entry : folder.findChildFiles (whatToLookFor, true))
+        paths.add (entry.getRelativePathFrom (folder));
+
+    paths.sort (false);
+    return paths;
+}
