@@ -2,6 +2,7 @@
 // control) plus its first full paint of the pad view, and the heap the open editor holds.
 
 #include "PluginEditor.h"
+#include "ScopedHomeFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,6 +128,9 @@ BENCHMARK (BM_EditorHeapFootprint)->Unit (benchmark::kMillisecond)->Iterations (
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceRuntime;
+    // The kit selector lists the kits folder below HOME: measure with an empty one, never the
+    // user's own.
+    ScopedHomeFolder home;
     benchmark::Initialize (&argc, argv);
 
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

@@ -25,7 +25,8 @@ juce_add_plugin(Norvik
     LV2URI "${NORVIK_LV2_URI}"
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
-file(GLOB NORVIK_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/source/*.cpp")
+# Every subsystem folder below source/ belongs to the shared code too.
+file(GLOB_RECURSE NORVIK_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/source/*.cpp")
 target_sources(Norvik PRIVATE ${NORVIK_SOURCES})
 target_include_directories(Norvik PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/source")
 

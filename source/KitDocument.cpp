@@ -16,25 +16,27 @@ constexpr int maximumNesting = 64;
 bool nestsTooDeeply (const juce::String& text)
 {
     int depth = 0;
-    bool inString = false, escaped = false;
+    char openQuote = 0; // the quote that opened the string being read, 0 outside strings
+    bool escaped = false;
 
     // Byte by byte: brackets, quotes and backslashes are ASCII, and no byte of a multi-byte
-    // UTF-8 sequence is.
+    // UTF-8 sequence is. The framework's parser also reads single-quoted strings, closed only
+    // by the quote that opened them, so the guard reads strings the same way.
     for (auto* p = text.toRawUTF8(); *p != 0; ++p)
     {
         const auto c = *p;
 
-        if (inString)
+        if (openQuote != 0)
         {
             if (escaped)
                 escaped = false;
             else if (c == '\\')
                 escaped = true;
-            else if (c == '"')
-                inString = false;
+            else if (c == openQuote)
+                openQuote = 0;
         }
-        else if (c == '"')
-            inString = true;
+        else if (c == '"' || c == '\'')
+            openQuote = c;
         else if (c == '[' || c == '{')
         {
             if (++depth > maximumNesting)

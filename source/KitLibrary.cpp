@@ -113,8 +113,10 @@ KitLibrary::LoadResult KitLibrary::loadKit (const juce::String& name)
 
     // Twelve paths and a folder fit in a few kilobytes; anything far larger is not a kit.
     constexpr juce::int64 maximumKitFileSize = 4 * 1024 * 1024;
-    const auto text = in.openedOk() && in.getTotalLength() <= maximumKitFileSize ? in.readEntireStreamAsString()
-                                                                               : juce::String();
+    juce::MemoryBlock bytes;
+
+    if (in.openedOk() && in.getTotalLength() <= maximumKitFileSize)
+        in.readIntoMemoryBlock (bytes);
 
     if (! in.openedOk() || in.getStatus().failed() || in.getTotalLength() > maximumKitFileSize)
     {
@@ -122,7 +124,20 @@ KitLibrary::LoadResult KitLibrary::loadKit (const juce::String& name)
         return result;
     }
 
-    auto kit = KitDocument::fromJson (text);
+    // Text that is neither UTF-16 (marked as such) nor UTF-8 is not a kit. Checked on the bytes:
+    // turning them into a String would already have replaced whatever is not UTF-8.
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto size = static_cast<int> (bytes.getSize());
+    const auto isUtf16 = size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
+                                       || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data));
+
+    if (! isUtf16 && ! juce::CharPointer_UTF8::isValidString (data, size))
+    {
+        result.status = LoadResult::Status::notAnObject;
+        return result;
+    }
+
+    auto kit = KitDocument::fromJson (juce::String::createStringFromData (data, size));
 
     if (! kit.has_value())
     {

@@ -50,6 +50,12 @@ void PadComponent::setSampleName (const juce::String& newName)
     repaint();
 }
 
+void PadComponent::setSampleMissing (bool isMissing)
+{
+    sampleMissing = isMissing;
+    repaint();
+}
+
 void PadComponent::flashTrigger()
 {
     flashing = true;
@@ -126,7 +132,8 @@ void PadComponent::paint (juce::Graphics& g)
     if (sampleName.isEmpty())
         return;
 
-    g.setColour (textColour);
+    // A sample that could not be found is named dimmed: the pad is silent.
+    g.setColour (sampleMissing ? textColour.withAlpha (missingNameAlpha) : textColour);
     g.setFont (PlainFont::withHeight (textHeight));
     g.drawText (sampleName.substring (0, nameLength), padArea.toFloat(), juce::Justification::centred, false);
 }

@@ -13,6 +13,7 @@ public:
     static constexpr int triggerFlashMs = 120;
     static constexpr int randomizeHighlightMs = 500;
     static constexpr int nameLength = 8;
+    static constexpr float missingNameAlpha = 0.35f;
 
     /** The pictures are decoded once by the editor and shared by every pad. */
     PadComponent (const juce::String& noteName,
@@ -25,6 +26,8 @@ public:
     void setLocked (bool shouldBeLocked);
     bool isLocked() const;
     void setSampleName (const juce::String& newName);
+    /** Draws the sample's name dimmed while its file is missing. */
+    void setSampleMissing (bool isMissing);
     void flashTrigger();
     void flashRandomize();
 
@@ -53,6 +56,7 @@ public:
     bool locked = false;
     bool flashing = false;
     bool randomizing = false;
+    bool sampleMissing = false;
 
     /** The frame that paint draws for the current flags. */
     const juce::Image& currentFrameImage() const;

@@ -129,14 +129,17 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     setUpLabel (loadSamplesLabel, "Load Samples");
     addAndMakeVisible (loadSamplesLabel);
 
-    showWelcomeScreen (! audioProcessor.folderLoaded);
+    {
+        const juce::ScopedLock padStateReader (audioProcessor.padStateLock);
+        lastSeenStateRestoreCount = audioProcessor.stateRestoreCount.load();
+        showWelcomeScreen (! audioProcessor.folderLoaded);
 
-    if (audioProcessor.folderLoaded)
-        for (int i = 0; i < numPads; ++i)
-            pads[i]->setSampleName (audioProcessor.padSampleNames[i]);
+        if (audioProcessor.folderLoaded)
+            showPadStates();
 
-    if (audioProcessor.folderLoaded && audioProcessor.sampleFolder.exists())
-        loadSamplesLabel.setText (audioProcessor.sampleFolder.getFileName(), juce::dontSendNotification);
+        if (audioProcessor.folderLoaded && audioProcessor.sampleFolder.exists())
+            loadSamplesLabel.setText (audioProcessor.sampleFolder.getFileName(), juce::dontSendNotification);
+    }
 
     setSize (windowWidth, windowHeight);
     startTimer (refreshIntervalMs);
@@ -220,6 +223,8 @@ void PluginEditor::timerCallback()
         }
     }
 
+    showStateRestoredByHost();
+
     for (int i = 0; i < numPads; ++i)
     {
         // Only a change matters: several triggers between two ticks give one flash.
@@ -231,6 +236,43 @@ void PluginEditor::timerCallback()
             lastSeenTriggerCounts[i] = count;
         }
     }
+}
+
+void PluginEditor::showPadStates()
+{
+    const juce::ScopedLock padStateReader (audioProcessor.padStateLock);
+
+    for (int i = 0; i < numPads; ++i)
+    {
+        pads[i]->setLocked (audioProcessor.padLocked[i]);
+        pads[i]->setSampleName (audioProcessor.padSampleNames[i]);
+        pads[i]->setSampleMissing (audioProcessor.padSampleMissing[i]);
+    }
+
+    updateGlobalLockButton();
+    updateGlobalLockButtonLabel();
+}
+
+void PluginEditor::showStateRestoredByHost()
+{
+    const auto restores = audioProcessor.stateRestoreCount.load();
+
+    if (restores == lastSeenStateRestoreCount)
+        return;
+
+    // A restore still running on the host's thread holds the lock: look again next tick rather
+    // than make the message thread wait for its decoding.
+    const juce::ScopedTryLock padStateReader (audioProcessor.padStateLock);
+
+    if (! padStateReader.isLocked())
+        return;
+
+    lastSeenStateRestoreCount = audioProcessor.stateRestoreCount.load();
+    showWelcomeScreen (! audioProcessor.folderLoaded);
+    loadSamplesLabel.setText (audioProcessor.folderLoaded ? audioProcessor.sampleFolder.getFileName() : "Load Samples",
+                              juce::dontSendNotification);
+    showPadStates();
+    repaint (logoX, logoY, logoWidth, logoHeight);
 }
 
 //==============================================================================
@@ -283,11 +325,7 @@ void PluginEditor::loadFolderAndShowUI (const juce::File& folder)
     for (auto& pad : pads)
         pad->setVisible (true);
 
-    for (int i = 0; i < numPads; ++i)
-    {
-        pads[i]->setLocked (audioProcessor.padLocked[i]);
-        pads[i]->setSampleName (audioProcessor.padSampleNames[i]);
-    }
+    showPadStates();
 
     loadSamplesLabel.setText (folder.getFileName(), juce::dontSendNotification);
 
@@ -347,15 +385,14 @@ void PluginEditor::randomizeUnlockedPads()
         if (! audioProcessor.padLocked[i])
             audioProcessor.loadRandomSample (i);
 
-    for (int i = 0; i < numPads; ++i)
-        pads[i]->setSampleName (audioProcessor.padSampleNames[i]);
+    showPadStates();
 
     markKitAsEdited();
 }
 
 void PluginEditor::padLockToggled (int padIndex, bool isNowLocked)
 {
-    audioProcessor.padLocked[padIndex] = isNowLocked;
+    audioProcessor.setPadLocked (padIndex, isNowLocked);
     updateGlobalLockButton();
     updateGlobalLockButtonLabel();
     markKitAsEdited();
@@ -369,7 +406,7 @@ void PluginEditor::setAllLocks (const juce::Image& closedPadlock, const juce::Im
     for (int i = 0; i < numPads; ++i)
     {
         pads[i]->setLocked (newState);
-        audioProcessor.padLocked[i] = newState;
+        audioProcessor.setPadLocked (i, newState);
     }
 
     setLockAllImage (allPadsLocked() ? closedPadlock : openPadlock);
@@ -458,18 +495,11 @@ void PluginEditor::loadSelectedKit()
 
     // Every pad, not only those the kit sets: a new folder re-rolls the unlocked pads beyond a
     // short kit too, and their views must show what they now play.
-    for (int i = 0; i < numPads; ++i)
-    {
-        pads[i]->setLocked (audioProcessor.padLocked[i]);
-        pads[i]->setSampleName (audioProcessor.padSampleNames[i]);
-    }
+    showPadStates();
 
     currentKitName = name;
     kitEdited = false;
     showInKitSelector (currentKitName);
-
-    updateGlobalLockButton();
-    updateGlobalLockButtonLabel();
 }
 
 void PluginEditor::askToSaveKit()

@@ -34,8 +34,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** Hides the sample-count notice after its ticks and flashes the pads whose trigger counters
-        moved since the last tick. Public so that tests can drive it tick by tick. */
+    /** Hides the sample-count notice after its ticks, shows a state the host restored and
+        flashes the pads whose trigger counters moved since the last tick. Public so that tests can drive it tick by tick. */
     void timerCallback() override;
 
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
@@ -96,11 +96,17 @@ public:
     juce::ImageButton deleteKitButton;
     juce::ComboBox kitSelector;
     int lastSeenTriggerCounts[numPads] {};
+    int lastSeenStateRestoreCount = 0;
     juce::String currentKitName { untitledKitName };
     bool kitEdited = false;
 
 private:
     bool allPadsLocked() const;
+    /** Shows every pad's name, lock and missing mark, and the Lock All control, as the
+        processor holds them. */
+    void showPadStates();
+    /** Shows the folder and pads of a state the host restored since the last look. */
+    void showStateRestoredByHost();
     void setLockAllImage (const juce::Image& picture);
     void auditionPad (int padIndex);
     void padLockToggled (int padIndex, bool isNowLocked);

@@ -15,6 +15,7 @@ std::optional<juce::File> absoluteFile (const juce::String& path)
 
 KitDocument ProcessorKitBridge::capture (const ValtorineAudioProcessor& processor)
 {
+    const juce::ScopedLock padStateReader (processor.padStateLock);
     KitDocument kit;
 
     for (size_t pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
@@ -26,6 +27,7 @@ KitDocument ProcessorKitBridge::capture (const ValtorineAudioProcessor& processo
 
 ProcessorKitBridge::Applied ProcessorKitBridge::apply (const KitDocument& kit, ValtorineAudioProcessor& processor)
 {
+    const juce::ScopedLock padStateWriter (processor.padStateLock);
     Applied applied;
 
     if (const auto folder = absoluteFile (kit.folderPath); folder.has_value() && folder->isDirectory())
@@ -46,6 +48,5 @@ ProcessorKitBridge::Applied ProcessorKitBridge::apply (const KitDocument& kit, V
         processor.padLocked[pad] = kitPad.locked;
     }
 
-    applied.padsSet = static_cast<int> (numPads);
     return applied;
 }

@@ -15,7 +15,6 @@ public:
     struct Applied
     {
         bool folderChanged = false; // the kit's folder became the sample folder
-        int padsSet = 0;            // pads 0 to padsSet - 1 got the kit's lock flag
     };
 
     /** Loads a kit into the processor. First the kit's folder, if it is an existing folder,

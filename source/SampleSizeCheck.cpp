@@ -1,5 +1,6 @@
 #include "SampleSizeCheck.h"
 
+#include <cmath>
 #include <limits>
 
 namespace
@@ -11,20 +12,37 @@ bool isUncompressed (const juce::AudioFormatReader& reader)
     const auto& format = reader.getFormatName();
     return format == "WAV file" || format == "AIFF file";
 }
+
+/** Whether a pad can hold this many frames: a 32-bit frame count, and stereo float audio in a
+    quarter of the machine's memory. */
+bool fitsAPad (double frames)
+{
+    if (frames < 0.0 || frames > static_cast<double> (std::numeric_limits<int>::max()))
+        return false;
+
+    const auto decodedBytes = frames * 2.0 * sizeof (float);
+    const auto memoryBytes = static_cast<double> (juce::SystemStats::getMemorySizeInMegabytes()) * 1024.0 * 1024.0;
+
+    return memoryBytes <= 0.0 || decodedBytes <= memoryBytes / 4.0;
+}
 } // namespace
 
-bool SampleSizeCheck::isPlausible (const juce::AudioFormatReader& reader, juce::int64 fileSizeInBytes)
+bool SampleSizeCheck::isPlausible (const juce::AudioFormatReader& reader, juce::int64 fileSizeInBytes, double playbackRate)
 {
     const auto frames = reader.lengthInSamples;
 
-    if (frames < 0 || frames > std::numeric_limits<int>::max() || reader.numChannels == 0)
+    if (reader.numChannels == 0 || ! fitsAPad (static_cast<double> (frames)))
         return false;
 
-    const auto decodedBytes = static_cast<double> (frames) * 2.0 * sizeof (float);
-    const auto memoryBytes = static_cast<double> (juce::SystemStats::getMemorySizeInMegabytes()) * 1024.0 * 1024.0;
+    if (playbackRate > 0.0 && reader.sampleRate != playbackRate)
+    {
+        // Written as a negated comparison so that a NaN rate is refused too.
+        if (! (reader.sampleRate >= minimumSampleRate))
+            return false;
 
-    if (memoryBytes > 0.0 && decodedBytes > memoryBytes / 4.0)
-        return false;
+        if (! fitsAPad (std::ceil (static_cast<double> (frames) * playbackRate / reader.sampleRate)))
+            return false;
+    }
 
     const auto bytesPerSample = juce::jmax (1u, reader.bitsPerSample / 8);
     const auto claimedBytes = static_cast<double> (frames) * reader.numChannels * bytesPerSample;

@@ -44,12 +44,22 @@ bool isExactEncodingOf (const juce::ValueTree& tree, const void* data, size_t si
 }
 } // namespace
 
+juce::AudioProcessor::BusesProperties ValtorineAudioProcessor::busesFor (WrapperType format)
+{
+    BusesProperties buses;
+
+    // LV2 has no bus activation: an inactive input bus would become two optional input ports
+    // that hosts leave unconnected, and the LV2 client reads every input port it declares.
+    if (format != wrapperType_LV2)
+        buses = buses.withInput ("Input", juce::AudioChannelSet::stereo(), false);
+
+    // Active by default: a host that honours the default would otherwise get an instrument
+    // with no sound.
+    return buses.withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+}
+
 ValtorineAudioProcessor::ValtorineAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), false)
-                                // Active by default: a host that honours the default would
-                                // otherwise get an instrument with no sound.
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : juce::AudioProcessor (busesFor (juce::PluginHostType::getPluginLoadedAs()))
 {
     formatManager.registerBasicFormats();
 
@@ -74,6 +84,8 @@ const juce::String ValtorineAudioProcessor::getName() const { return "Valtorine"
 
 void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
 {
+    const juce::ScopedLock padStateWriter (padStateLock);
+
     if (sampleRate <= 0.0 || sampleRate == hostSampleRate)
         return;
 
@@ -150,7 +162,9 @@ void ValtorineAudioProcessor::renderPads (float* left, float* right, int startFr
 void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     const auto numFrames = buffer.getNumSamples();
+    // The buffer also holds the input bus's channels; the output layout decides the mix.
     const auto numChannels = buffer.getNumChannels();
+    const auto numOutputs = std::min (numChannels, getTotalNumOutputChannels());
     const auto lastFrame = std::max (0, numFrames - 1);
 
     auto midiEvent = midiMessages.cbegin();
@@ -201,19 +215,19 @@ void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
             rendered = segmentEnd;
         }
 
-        if (numChannels >= 2)
+        if (numOutputs >= 2)
         {
             SoftClipper::process (mixLeft, buffer.getWritePointer (0, chunkStart), chunkFrames);
             SoftClipper::process (mixRight, buffer.getWritePointer (1, chunkStart), chunkFrames);
         }
-        else if (numChannels == 1)
+        else if (numOutputs == 1)
         {
             SoftClipper::processMonoMix (mixLeft, mixRight, buffer.getWritePointer (0, chunkStart), chunkFrames);
         }
     }
 
     // Input audio on further channels never reaches the output.
-    for (int channel = 2; channel < numChannels; ++channel)
+    for (int channel = std::min (numOutputs, 2); channel < numChannels; ++channel)
         buffer.clear (channel, 0, numFrames);
 }
 
@@ -239,6 +253,7 @@ bool ValtorineAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts
 
 void ValtorineAudioProcessor::setSampleFolder (const juce::File& folder)
 {
+    const juce::ScopedLock padStateWriter (padStateLock);
     sampleFolder = folder;
     scanSampleFolder();
     folderLoaded = true;
@@ -250,11 +265,14 @@ void ValtorineAudioProcessor::setSampleFolder (const juce::File& folder)
 
 void ValtorineAudioProcessor::scanSampleFolder()
 {
+    const juce::ScopedLock padStateWriter (padStateLock);
     sampleFiles = SampleFolderScanner::findSampleFiles (sampleFolder);
 }
 
 void ValtorineAudioProcessor::loadRandomSample (int padIndex)
 {
+    const juce::ScopedLock padStateWriter (padStateLock);
+
     if (sampleFiles.isEmpty())
         return;
 
@@ -271,20 +289,43 @@ void ValtorineAudioProcessor::loadRandomSample (int padIndex)
             candidates.add (path);
     }
 
-    auto& random = juce::Random::getSystemRandom();
     const auto& pool = candidates.isEmpty() ? sampleFiles : candidates;
-    loadSampleFromFile (padIndex, juce::File (pool[random.nextInt (pool.size())]));
+
+    if (! picksAreSeeded)
+    {
+        loadSampleFromFile (padIndex, juce::File (pool[juce::Random::getSystemRandom().nextInt (pool.size())]));
+        return;
+    }
+
+    // The scan's order depends on the file system; a seeded pick must not.
+    auto sortedPool = pool;
+    sortedPool.sort (false);
+    loadSampleFromFile (padIndex, juce::File (sortedPool[seededRandom.nextInt (sortedPool.size())]));
 }
 
-void ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File& file)
+void ValtorineAudioProcessor::seedRandomPicks (juce::int64 seed)
 {
+    seededRandom.setSeed (seed);
+    picksAreSeeded = true;
+}
+
+void ValtorineAudioProcessor::setPadLocked (int padIndex, bool shouldBeLocked)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    padLocked[padIndex] = shouldBeLocked;
+}
+
+bool ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File& file)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+
     if (! file.existsAsFile())
-        return;
+        return false;
 
     std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
 
-    if (reader == nullptr || ! SampleSizeCheck::isPlausible (*reader, file.getSize()))
-        return;
+    if (reader == nullptr || ! SampleSizeCheck::isPlausible (*reader, file.getSize(), hostSampleRate))
+        return false;
 
     const auto length = static_cast<int> (reader->lengthInSamples);
 
@@ -303,6 +344,16 @@ void ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File
     padDecodedSamples[padIndex] = std::move (decoded);
     padSampleNames[padIndex] = file.getFileNameWithoutExtension();
     padSamplePaths[padIndex] = file.getFullPathName();
+    padSampleMissing[padIndex] = false;
+    return true;
+}
+
+void ValtorineAudioProcessor::markSampleMissing (int padIndex)
+{
+    // The old audio is freed here, outside the callback lock.
+    installSample (padIndex, {});
+    padDecodedSamples[padIndex] = {};
+    padSampleMissing[padIndex] = true;
 }
 
 juce::AudioBuffer<float> ValtorineAudioProcessor::makePlayable (DecodedSample& decoded) const
@@ -332,6 +383,7 @@ juce::AudioBuffer<float> ValtorineAudioProcessor::installSample (int padIndex, j
 
 void ValtorineAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock padStateReader (padStateLock);
     juce::ValueTree state ("VALTORINE");
     state.setProperty ("sampleFolder", sampleFolder.getFullPathName(), nullptr);
     state.setProperty ("folderLoaded", folderLoaded, nullptr);
@@ -359,6 +411,7 @@ void ValtorineAudioProcessor::setStateInformation (const void* data, int sizeInB
     if (! state.isValid() || ! isExactEncodingOf (state, data, static_cast<size_t> (sizeInBytes)))
         return;
 
+    const juce::ScopedLock padStateWriter (padStateLock);
     const auto folderPath = state.getProperty ("sampleFolder").toString();
     folderLoaded = static_cast<bool> (state.getProperty ("folderLoaded", false));
 
@@ -387,17 +440,28 @@ void ValtorineAudioProcessor::setStateInformation (const void* data, int sizeInB
     {
         const auto padState = state.getChild (pad);
         padLocked[pad] = static_cast<bool> (padState.getProperty ("locked", false));
-        padSamplePaths[pad] = padState.getProperty ("samplePath").toString();
-        padSampleNames[pad] = padState.getProperty ("sampleName").toString();
+        const auto storedPath = padState.getProperty ("samplePath").toString();
+        const auto storedName = padState.getProperty ("sampleName").toString();
 
-        if (folderLoaded && juce::File::isAbsolutePath (padSamplePaths[pad]))
+        if (! folderLoaded)
         {
-            const juce::File sampleFile (padSamplePaths[pad]);
-
-            if (sampleFile.existsAsFile())
-                loadSampleFromFile (pad, sampleFile);
+            padSamplePaths[pad] = storedPath;
+            padSampleNames[pad] = storedName;
+            continue;
         }
+
+        // A restored pad plays its stored file or nothing: never the previous project's sample
+        // under the restored name.
+        if (juce::File::isAbsolutePath (storedPath) && loadSampleFromFile (pad, juce::File (storedPath)))
+            continue;
+
+        markSampleMissing (pad);
+        padSamplePaths[pad] = storedPath;
+        padSampleNames[pad] = storedName;
+        padSampleMissing[pad] = storedPath.isNotEmpty();
     }
+
+    ++stateRestoreCount;
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

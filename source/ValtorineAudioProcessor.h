@@ -48,25 +48,37 @@ public:
     /** Loads a random file of sampleFiles into the pad, preferring files no other pad holds.
         Ignores the pad's lock: callers that re-roll skip locked pads themselves. */
     void loadRandomSample (int padIndex);
+    /** Makes every later random pick a function of seed and the set of files, whatever order
+        the file system lists them in. Unseeded picks use a time-seeded generator. */
+    void seedRandomPicks (juce::int64 seed);
     /** Decodes the whole file into the pad, converted to the host's rate. A file that cannot be
-        decoded leaves the pad as it was. */
-    void loadSampleFromFile (int padIndex, const juce::File& file);
+        decoded leaves the pad as it was and gives false. */
+    bool loadSampleFromFile (int padIndex, const juce::File& file);
 
-    /** Case-insensitive patterns of the files a scan lists. */
-    static constexpr const char* sampleFileWildcard = "*.wav;*.aiff;*.aif;*.mp3;*.flac";
+    /** Locks or unlocks the pad, under padStateLock. */
+    void setPadLocked (int padIndex, bool shouldBeLocked);
 
     // Thread contract.
-    // Message thread (or the host's thread during setStateInformation) owns every member below
-    // except padPositions, padGains and padTriggerCounts, which the audio thread also writes.
-    // The audio thread reads padBuffers and padLengths; they are only replaced by swapping a
-    // finished buffer in under getCallbackLock(), which the plug-in clients hold around
-    // processBlock. Decoding, converting, allocating and freeing happen outside that lock.
+    // The pad data below (locks, names, paths, missing flags, folder, file list, decoded
+    // originals) is written on the message thread, or on the host's thread during
+    // prepareToPlay and setStateInformation, always under padStateLock; other threads read it
+    // under that lock too. The audio thread never takes it: it reads padBuffers and padLengths,
+    // which are only replaced by swapping a finished buffer in under getCallbackLock(), the lock
+    // the plug-in clients hold around processBlock. padPositions, padGains and
+    // padTriggerCounts are atomics the audio thread also writes. Decoding, converting,
+    // allocating and freeing happen outside the callback lock.
+    juce::CriticalSection padStateLock;
     bool padLocked[numPads] {};
     juce::String padSampleNames[numPads];
     juce::String padSamplePaths[numPads];
+    /** The restored state named a file that could not be loaded: the pad is silent and keeps
+        the stored name and path, so a later save keeps the reference. */
+    bool padSampleMissing[numPads] {};
     juce::File sampleFolder;
     juce::StringArray sampleFiles;
     bool folderLoaded = false;
+    /** Counts the states restored, so an open window notices a restore from the host's thread. */
+    std::atomic<int> stateRestoreCount { 0 };
     juce::AudioFormatManager formatManager;
     juce::AudioBuffer<float> padBuffers[numPads];
     int padLengths[numPads] {};
@@ -87,10 +99,16 @@ private:
         returns the audio it replaced. */
     juce::AudioBuffer<float> installSample (int padIndex, juce::AudioBuffer<float>&& playable);
     juce::AudioBuffer<float> makePlayable (DecodedSample& decoded) const;
+    /** Makes the pad silent under the stored name and path of a file that could not be loaded. */
+    void markSampleMissing (int padIndex);
     void startPad (int padIndex, float gain);
     void renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock);
 
+    static BusesProperties busesFor (WrapperType format);
+
     DecodedSample padDecodedSamples[numPads];
+    juce::Random seededRandom;
+    bool picksAreSeeded = false;
     std::atomic<double> hostSampleRate { 0.0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValtorineAudioProcessor)

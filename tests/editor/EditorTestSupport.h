@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginEditor.h"
+#include "ScopedHomeFolder.h"
 #include "TestAudioFiles.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,8 @@ inline void dispatchPendingMessages (int maximumMessages = 1000)
             break;
 }
 
-/** A processor with an editor opened on it; the editor is closed before the processor goes. */
+/** A processor with an editor opened on it; the editor is closed before the processor goes.
+    HOME is a temporary folder, so the kit selector never lists the user's own kits. */
 class EditorFixture : public testing::Test
 {
 protected:
@@ -124,6 +126,7 @@ protected:
             editor->timerCallback();
     }
 
+    ScopedHomeFolder home;
     TemporaryFolder temp;
     ValtorineAudioProcessor processor;
     std::unique_ptr<PluginEditor> editor;

@@ -235,3 +235,34 @@ TEST_F (EditorPadView, SampleNameShowsItsFirstEightCharactersOnly)
         EXPECT_FALSE (EditorTest::sameImage (cut, noName));
     }
 }
+
+TEST_F (EditorPadView, AMissingSampleIsNamedDimmedAndTheNoteStaysBright)
+{
+    // The brightest pixel in a region, as the sum of its channels.
+    auto brightestIn = [] (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        int brightest = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto pixel = image.getPixelAt (x, y);
+                brightest = std::max (brightest, pixel.getRed() + pixel.getGreen() + pixel.getBlue());
+            }
+
+        return brightest;
+    };
+
+    const juce::Rectangle<int> nameArea { 32, 80, 128, 32 }, noteArea { 0, 150, 60, 42 };
+    pad.setSampleName ("Kick 01");
+    const auto present = EditorTest::render (pad);
+    pad.setSampleMissing (true);
+    const auto missing = EditorTest::render (pad);
+
+    EXPECT_EQ (brightestIn (present, nameArea), 3 * 255) << "a present sample is named in white";
+    EXPECT_LT (brightestIn (missing, nameArea), 2 * 255) << "a missing one is named dimmed";
+    EXPECT_EQ (brightestIn (missing, noteArea), 3 * 255) << "the note name is not dimmed";
+
+    pad.setSampleMissing (false);
+    EXPECT_TRUE (EditorTest::sameImage (EditorTest::render (pad), present));
+}

@@ -149,13 +149,22 @@ TEST_F (EditorFolderOnboarding, ANewFolderRerollsOnlyTheUnlockedPads)
 //==============================================================================
 // The folder dialog (the framework's own browser; the desktop's chooser runs out of process)
 
+namespace
+{
+// The framework looks for zenity and kdialog once, with `which`, and prefers them to its own
+// browser; they run out of process and cannot be driven from a test. A PATH that leads nowhere
+// hides them, before any test asks.
+const bool desktopFolderDialogsHidden = [] { return setenv ("PATH", "/nonexistent", 1) == 0; }();
+} // namespace
+
 class EditorFolderDialog : public EditorFixture
 {
 protected:
     void SetUp() override
     {
-        if (juce::FileChooser::isPlatformDialogAvailable())
-            GTEST_SKIP() << "the desktop's folder dialog is installed and cannot be driven from here";
+        ASSERT_TRUE (desktopFolderDialogsHidden);
+        ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable())
+            << "a desktop folder dialog was found; these tests drive the framework's own browser";
 
         ignoreXErrors();
     }

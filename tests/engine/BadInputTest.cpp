@@ -9,7 +9,8 @@ namespace
 const juce::File fixtures (NORVIK_TEST_FIXTURES_DIR);
 
 /** A minimal PCM WAV header whose data chunk claims dataBytes, followed by realBytes of audio. */
-juce::MemoryBlock wavWithClaimedData (juce::uint32 dataBytes, int realBytes, int channels = 2, int bits = 16)
+juce::MemoryBlock wavWithClaimedData (juce::uint32 dataBytes, int realBytes, int channels = 2, int bits = 16,
+                                      int sampleRate = 44100)
 {
     juce::MemoryOutputStream out;
     const auto blockAlign = channels * bits / 8;
@@ -19,8 +20,8 @@ juce::MemoryBlock wavWithClaimedData (juce::uint32 dataBytes, int realBytes, int
     out.writeInt (16);
     out.writeShort (1);
     out.writeShort (static_cast<short> (channels));
-    out.writeInt (44100);
-    out.writeInt (44100 * blockAlign);
+    out.writeInt (sampleRate);
+    out.writeInt (sampleRate * blockAlign);
     out.writeShort (static_cast<short> (blockAlign));
     out.writeShort (static_cast<short> (bits));
     out.write ("data", 4);
@@ -134,4 +135,40 @@ TEST (BadInput, NonFiniteSamplesPlayAsSilence)
         EXPECT_EQ (block.getSample (0, frame), 0.0f) << frame;
 
     EXPECT_NEAR (block.getSample (0, 3), std::tanh (0.35f), 1e-6f);
+}
+
+TEST (BadInput, RatesThatWouldConvertToHugeSamplesAreRefused)
+{
+    TemporaryFolder folder;
+    const auto kept = folder.getChild ("kept.wav");
+    TestAudioFiles::writeClick (kept);
+
+    // 50,000 real 16-bit mono frames under headers claiming various rates, at a 48 kHz host.
+    struct Case { const char* what; int claimedRate; bool loads; };
+    const Case cases[] = {
+        { "1 Hz: 2.4 billion frames once converted", 1, false },
+        { "7 Hz: 343 million frames, two hours", 7, false },
+        { "999 Hz: below any recording's rate", 999, false },
+        { "8 kHz: a real if rough rate", 8000, true },
+        { "44.1 kHz", 44100, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChild ("rate" + juce::String (c.claimedRate) + ".wav");
+        const auto bytes = wavWithClaimedData (100000, 100000, 1, 16, c.claimedRate);
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+
+        ValtorineAudioProcessor processor;
+        processor.prepareToPlay (48000.0, 512);
+        ASSERT_TRUE (processor.loadSampleFromFile (0, kept));
+
+        EXPECT_EQ (processor.loadSampleFromFile (0, file), c.loads) << c.what;
+        EXPECT_EQ (processor.padSamplePaths[0], (c.loads ? file : kept).getFullPathName()) << c.what;
+
+        if (c.loads)
+        {
+            EXPECT_NEAR (processor.padLengths[0], 50000.0 * 48000.0 / c.claimedRate, 2.0) << c.what;
+        }
+    }
 }

@@ -230,6 +230,30 @@ TEST (Playback, DiscardsInputAudioAndHandlesAnyChannelCount)
     }
 }
 
+TEST (Playback, MonoOutputBesideAStereoInputGetsTheMonoMix)
+{
+    ValtorineAudioProcessor processor;
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (processor.setBusesLayout (layout));
+
+    const std::vector<float> left (64, 0.8f), right (64, 0.2f);
+    setPadSample (processor, 0, left, right);
+
+    // The host's buffer holds the two input channels; only the first is an output.
+    juce::AudioBuffer<float> buffer (2, 16);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.9f, 16);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 36, static_cast<juce::uint8> (127)), 0);
+    processor.processBlock (buffer, midi);
+
+    EXPECT_SOFT_CLIPPED (buffer.getSample (0, 0), clipped (0.5f));
+    EXPECT_EQ (buffer.getMagnitude (1, 0, 16), 0.0f) << "input audio never passes through";
+}
+
 TEST (Playback, RendersLongBlocksAcrossChunkBoundaries)
 {
     ValtorineAudioProcessor processor;

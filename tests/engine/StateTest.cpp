@@ -1,4 +1,5 @@
 #include "ProcessorHarness.h"
+#include "StateBlobCheck.h"
 #include "TestAudioFiles.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,37 @@ TEST (HostState, MissingSampleKeepsSavedNameAndOtherPadsLoad)
     EXPECT_EQ (restored.padLengths[7], original.padLengths[7]);
 }
 
+TEST (HostState, AFileGoneSinceTheSaveSilencesItsPadOverAnotherProjectsSound)
+{
+    SampleFolderFixture saved, playing;
+    ValtorineAudioProcessor original;
+    original.setSampleFolder (saved.kit());
+    const auto state = saveState (original);
+    juce::File (original.padSamplePaths[6]).deleteFile();
+
+    // The host reuses an instance that still plays another project's kit.
+    ValtorineAudioProcessor processor;
+    processor.setSampleFolder (playing.kit());
+    ASSERT_GT (processor.padLengths[6], 0);
+    restoreState (processor, state);
+
+    EXPECT_EQ (processor.padLengths[6], 0);
+    EXPECT_EQ (ProcessorHarness::render (processor, 32, { { 0, 42, 127 } }).getMagnitude (0, 32), 0.0f);
+    EXPECT_TRUE (processor.padSampleMissing[6]);
+    EXPECT_EQ (processor.padSampleNames[6], original.padSampleNames[6]);
+
+    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+        EXPECT_EQ (processor.padSampleMissing[pad], pad == 6) << pad;
+
+    // A later save keeps the reference, so the project still names the file.
+    EXPECT_EQ (saveState (processor), state);
+
+    // Loading a file into the pad ends the missing mark.
+    processor.loadRandomSample (6);
+    EXPECT_FALSE (processor.padSampleMissing[6]);
+    EXPECT_GT (processor.padLengths[6], 0);
+}
+
 TEST (HostState, FolderLoadedWithoutPathKeepsCurrentFolderAndLoadsSavedFiles)
 {
     SampleFolderFixture samples;
@@ -245,18 +277,25 @@ TEST (HostState, BlobsWhoseCountsOutrunTheirBytesAreRefusedUnread)
     processor.setSampleFolder (samples.kit());
     const auto before = saveState (processor);
 
-    struct Case { const char* what; std::vector<juce::uint8> bytes; };
+    // Each bad blob comes with a twin that differs only in the field the case names and passes
+    // the check, so each case is refused by the check it names and not by an earlier one.
+    // Layout: type "V", property count, "a", value size, value marker, payload, child count.
+    struct Case { const char* what; std::vector<juce::uint8> bytes, wellFormedTwin; };
     const Case cases[] = {
-        { "two billion children", { 'V', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f } },
-        { "two billion properties", { 'V', 0, 4, 0xff, 0xff, 0xff, 0x7f } },
-        { "an array of two billion values", { 'V', 0, 1, 'a', 0, 6, 7, 4, 0xff, 0xff, 0xff, 0x7f, 0 } },
-        { "a string longer than the blob", { 'V', 0, 1, 'a', 0, 2, 0x10, 0x27, 5, 'x', 0 } },
-        { "a negative count", { 'V', 0, 0, 0x81, 5 } },
-        { "an unknown value type", { 'V', 0, 1, 'a', 0, 1, 42, 0 } },
+        { "two billion children", { 'V', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f }, { 'V', 0, 0, 0 } },
+        { "two billion properties", { 'V', 0, 4, 0xff, 0xff, 0xff, 0x7f }, { 'V', 0, 0, 0 } },
+        { "an array of two billion values", { 'V', 0, 1, 1, 'a', 0, 1, 6, 7, 4, 0xff, 0xff, 0xff, 0x7f, 0 },
+                                            { 'V', 0, 1, 1, 'a', 0, 1, 6, 7, 4, 0, 0, 0, 0, 0 } },
+        { "a string longer than the blob", { 'V', 0, 1, 1, 'a', 0, 2, 0x10, 0x27, 5, 'x', 0, 0 },
+                                           { 'V', 0, 1, 1, 'a', 0, 2, 3, 0, 5, 'x', 0, 0 } },
+        { "a negative count", { 'V', 0, 0, 0x81, 5 }, { 'V', 0, 0, 0 } },
+        { "an unknown value type", { 'V', 0, 1, 1, 'a', 0, 1, 1, 42, 0 }, { 'V', 0, 1, 1, 'a', 0, 1, 1, 9, 0 } },
     };
 
     for (const auto& c : cases)
     {
+        EXPECT_TRUE (StateBlobCheck::isWellFormedTree (c.wellFormedTwin.data(), c.wellFormedTwin.size())) << c.what;
+        EXPECT_FALSE (StateBlobCheck::isWellFormedTree (c.bytes.data(), c.bytes.size())) << c.what;
         processor.setStateInformation (c.bytes.data(), static_cast<int> (c.bytes.size()));
         EXPECT_EQ (saveState (processor), before) << c.what;
     }

@@ -122,8 +122,7 @@ juce::MemoryBlock wrapForHost (Format format, juce::AudioPluginInstance& instanc
 
 float renderNote (juce::AudioPluginInstance& instance, int noteNumber)
 {
-    // As a DAW does when it inserts an instrument: every bus on, at its default layout.
-    instance.enableAllBuses();
+    // As a DAW does when it inserts an instrument: the buses as the plug-in declares them.
     instance.prepareToPlay (48000.0, 512);
     juce::AudioBuffer<float> buffer (std::max (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels()), 512);
     buffer.clear();
@@ -156,6 +155,12 @@ TEST_P (PluginHost, PresentsANorvikInstrumentWithoutParameters)
 
     ASSERT_GE (plugin.instance->getBusCount (false), 1);
     EXPECT_EQ (plugin.instance->getBus (false, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (plugin.instance->getTotalNumOutputChannels(), 2);
+
+    // Hosts leave optional ports unconnected; LV2 has no inactive buses, so Norvik's LV2
+    // declares no audio input at all. The VST3 keeps its input bus, off by default.
+    EXPECT_EQ (plugin.instance->getTotalNumInputChannels(), 0);
+    EXPECT_EQ (plugin.instance->getBusCount (true), GetParam() == Format::lv2 ? 0 : 1);
 }
 
 TEST_P (PluginHost, RestoredPadPlaysAndStateCarriesToASecondInstance)
@@ -219,6 +224,10 @@ TEST (Lv2Bundle, Lv2infoFindsThePlugin)
     EXPECT_EQ (lv2info.getExitCode(), 0u) << output;
     EXPECT_TRUE (output.contains ("Norvik")) << output;
     EXPECT_TRUE (output.contains ("Instrument Plugin")) << output;
+
+    // Two audio outputs and no audio inputs: hosts leave optional input ports unconnected.
+    EXPECT_TRUE (output.contains ("audio_out_1") && output.contains ("audio_out_2")) << output;
+    EXPECT_FALSE (output.contains ("audio_in")) << output;
 }
 
 int main (int argc, char** argv)

@@ -672,6 +672,9 @@ TEST_F (EditorKitFailures, AKitThatCannotBeReadOrIsNoObjectSaysSoAndChangesNothi
     writeKit ("Array", kitOfAllPads());
     ASSERT_TRUE (kitFile ("Broken").replaceWithText ("{ \"samples\": ["));
     ASSERT_TRUE (kitFile ("Array").replaceWithText ("[]"));
+    // A single-quoted string the parser reads, then nesting far past what its recursion survives.
+    writeKit ("Quoted", kitOfAllPads());
+    ASSERT_TRUE (kitFile ("Quoted").replaceWithText ("['\"', " + juce::String::repeatedString ("[", 200000)));
     ASSERT_TRUE (makeUnreadableFile (kitFile ("Locked")));
 
     openPadView();
@@ -680,7 +683,7 @@ TEST_F (EditorKitFailures, AKitThatCannotBeReadOrIsNoObjectSaysSoAndChangesNothi
     const auto before = kitBar();
     const auto samplesBefore = samplePaths();
 
-    for (const auto* name : { "Broken", "Array", "Locked" })
+    for (const auto* name : { "Broken", "Array", "Quoted", "Locked" })
     {
         SCOPED_TRACE (name);
         choose (name);

@@ -27,6 +27,9 @@ TEST_F (KitBadInput, DeepNestingIsRefusedBeforeParsing)
     EXPECT_EQ (loadWithText (juce::String::repeatedString ("[", 1000000)), Status::notAnObject);
     EXPECT_EQ (loadWithText ("{\"samples\":" + juce::String::repeatedString ("[", 200000) + "}"), Status::notAnObject);
 
+    // The parser also reads single-quoted strings: a double quote inside one opens nothing.
+    EXPECT_EQ (loadWithText ("['\"', " + juce::String::repeatedString ("[", 200000)), Status::notAnObject);
+
     // Brackets inside strings are text, not nesting.
     const auto bracketsInAPath = "{\"samples\": [\"/k/" + juce::String::repeatedString ("[", 100) + ".wav\"], \"locks\": [true]}";
     ASSERT_EQ (loadWithText (bracketsInAPath), Status::loaded);
@@ -57,6 +60,10 @@ TEST_F (KitBadInput, WrongMemberTypesAndBrokenTextLoadWhatTheyCan)
 
     const unsigned char notUtf8[] = { '{', '"', 'f', 'o', 'l', 'd', 'e', 'r', 'P', 'a', 't', 'h', '"', ':', '"',
                                       0xff, 0xfe, 0xc3, 0x28, 0xa0, '"', '}' };
-    const auto status = loadWithBytes (juce::MemoryBlock (notUtf8, sizeof (notUtf8)));
-    EXPECT_TRUE (status == Status::loaded || status == Status::notAnObject);
+    EXPECT_EQ (loadWithBytes (juce::MemoryBlock (notUtf8, sizeof (notUtf8))), Status::notAnObject);
+
+    // A byte-order mark is UTF-8 too.
+    const unsigned char withMark[] = { 0xef, 0xbb, 0xbf, '{', '"', 's', 'a', 'm', 'p', 'l', 'e', 's', '"', ':',
+                                       '[', '"', '/', 'a', '.', 'w', 'a', 'v', '"', ']', '}' };
+    EXPECT_EQ (loadWithBytes (juce::MemoryBlock (withMark, sizeof (withMark))), Status::loaded);
 }

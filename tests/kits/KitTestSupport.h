@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KitDocument.h"
+#include "ScopedHomeFolder.h"
 #include "TestAudioFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,45 +11,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-
-/** Points HOME at a fresh folder for its lifetime, so the kits folder below it is new and no
-    test can reach the real user's kits. */
-class ScopedHomeFolder
-{
-public:
-    ScopedHomeFolder()
-    {
-        if (const char* previous = std::getenv ("HOME"))
-            previousHome = previous;
-
-        if (const char* previous = std::getenv ("XDG_CONFIG_HOME"))
-            previousConfigHome = previous;
-
-        setenv ("HOME", home.getFolder().getFullPathName().toRawUTF8(), 1);
-        unsetenv ("XDG_CONFIG_HOME");
-    }
-
-    ~ScopedHomeFolder()
-    {
-        restore ("HOME", previousHome);
-        restore ("XDG_CONFIG_HOME", previousConfigHome);
-    }
-
-    const juce::File& getFolder() const { return home.getFolder(); }
-    juce::File getChild (const juce::String& relativePath) const { return home.getChild (relativePath); }
-
-private:
-    static void restore (const char* variable, const std::optional<std::string>& value)
-    {
-        if (value.has_value())
-            setenv (variable, value->c_str(), 1);
-        else
-            unsetenv (variable);
-    }
-
-    TemporaryFolder home;
-    std::optional<std::string> previousHome, previousConfigHome;
-};
 
 class KitsFolderTest : public ::testing::Test
 {

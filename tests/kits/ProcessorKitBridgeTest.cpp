@@ -82,7 +82,6 @@ TEST_F (KitApplying, SetsFolderSamplesAndLocksOfEveryPad)
     const auto applied = ProcessorKitBridge::apply (kitOfAllPads(), processor);
 
     EXPECT_TRUE (applied.folderChanged);
-    EXPECT_EQ (applied.padsSet, numPads);
     EXPECT_EQ (processor.sampleFolder, folder ("kit"));
 
     for (int pad = 0; pad < numPads; ++pad)
@@ -152,9 +151,7 @@ TEST_F (KitApplying, ShortKitLeavesTheLaterPadsAlone)
     kit.pads.resize (5);
     kit.folderPath = "";
 
-    const auto applied = ProcessorKitBridge::apply (kit, processor);
-
-    EXPECT_EQ (applied.padsSet, 5);
+    ProcessorKitBridge::apply (kit, processor);
 
     for (int pad = 5; pad < numPads; ++pad)
     {

@@ -92,3 +92,62 @@ TEST (ProcessorStress, RenderingSurvivesConcurrentLoadsRestoresAndAuditions)
     EXPECT_GT (blocksRendered.load(), 0);
     EXPECT_TRUE (outputStayedBounded.load());
 }
+
+// A host may prepare the processor for a new rate on its own thread while the window re-rolls,
+// restores and saves on the message thread; both convert and replace the pads' audio.
+TEST (ProcessorStress, PrepareFromAHostThreadDuringRerollsAndStateCalls)
+{
+    TemporaryFolder folder;
+
+    for (int i = 0; i < 8; ++i)
+        TestAudioFiles::write (folder.getChild ("hits/hit" + juce::String (i) + ".wav"), 2, 400 + 31 * i,
+                               i % 2 == 0 ? 44100.0 : 48000.0, TestAudioFiles::constant (0.3f));
+
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.setSampleFolder (folder.getChild ("hits"));
+
+    juce::MemoryBlock savedState;
+    processor.getStateInformation (savedState);
+
+    std::atomic<bool> finished { false };
+    std::atomic<int> preparations { 0 };
+
+    std::thread hostThread ([&]
+    {
+        const double rates[] = { 44100.0, 48000.0, 96000.0 };
+
+        for (int i = 0; ! finished.load(); ++i)
+        {
+            processor.prepareToPlay (rates[i % 3], 256);
+            ++preparations;
+        }
+    });
+
+    for (int step = 0; step < 300; ++step)
+    {
+        processor.loadRandomSample (step % ValtorineAudioProcessor::numPads);
+
+        if (step % 10 == 0)
+            processor.setStateInformation (savedState.getData(), static_cast<int> (savedState.getSize()));
+
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+    }
+
+    // Every pad ends at the rate of the last preparation, whichever thread converted it last.
+    finished = true;
+    hostThread.join();
+    EXPECT_GT (preparations.load(), 0);
+
+    processor.prepareToPlay (48000.0, 512);
+
+    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+    {
+        const juce::File file (processor.padSamplePaths[pad]);
+        std::unique_ptr<juce::AudioFormatReader> reader (processor.formatManager.createReaderFor (file));
+        ASSERT_NE (reader, nullptr) << pad;
+        const auto expectedLength = std::round (static_cast<double> (reader->lengthInSamples) * 48000.0 / reader->sampleRate);
+        EXPECT_NEAR (processor.padLengths[pad], expectedLength, 1.0) << pad;
+    }
+}
