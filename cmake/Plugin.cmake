@@ -51,10 +51,12 @@ target_compile_definitions(Norvik
 target_link_libraries(Norvik
     PRIVATE
         juce::juce_audio_utils
+        juce::juce_dsp
         juce::juce_gui_extra
         PkgConfig::NORVIK_CODECS
         PkgConfig::NORVIK_MPG123
         PkgConfig::NORVIK_SOXR
+        PkgConfig::NORVIK_SQLITE
     PUBLIC
         juce::juce_recommended_config_flags
         juce::juce_recommended_lto_flags

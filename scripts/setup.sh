@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Installs every Debian package Norvik needs to build, run and test.
+# Installs the Debian packages Norvik needs to build, run and test.
+# Usage: scripts/setup.sh [--tests]   (--tests adds what only the test command uses)
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   juce-modules-source
-  libflac-dev libvorbis-dev libogg-dev libmpg123-dev libsoxr-dev
+  libflac-dev libvorbis-dev libogg-dev libmpg123-dev libsoxr-dev libsqlite3-dev
   libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   lilv-utils lv2-dev xvfb xauth x11-apps imagemagick librsvg2-bin fonts-dejavu-core sox lame
 )
+
+# The DAW round trip (tests/daw/): a real, headless Ardour, its scripts (Python) and gdb,
+# which records where an Ardour process hung.
+test_packages=(ardour python3 gdb)
+
+case "${1:-}" in
+  --tests) packages+=("${test_packages[@]}") ;;
+  "") ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,17 @@ constexpr float hoveredButtonOpacity = 0.75f;
 
 const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
 
+/** 50000 as "50,000". */
+juce::String withThousandsSeparators (int number)
+{
+    auto digits = juce::String (number);
+
+    for (auto position = digits.length() - 3; position > (number < 0 ? 1 : 0); position -= 3)
+        digits = digits.substring (0, position) + "," + digits.substring (position);
+
+    return digits;
+}
+
 juce::Image decode (const void* data, int size) { return juce::ImageFileFormat::loadFrom (data, (size_t) size); }
 
 
@@ -122,6 +133,9 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     addAndMakeVisible (headerRightLabel);
     setUpLabel (sampleCountLabel, {});
     addAndMakeVisible (sampleCountLabel);
+    setUpLabel (analysisStatusLabel, {}, juce::Justification::centredRight);
+    analysisStatusLabel.setMinimumHorizontalScale (0.7f);
+    addChildComponent (analysisStatusLabel);
     setUpLabel (randomizeLabel, "Randomize");
     addAndMakeVisible (randomizeLabel);
     setUpLabel (lockAllLabel, allPadsLocked() ? "Unlock All" : "Lock All");
@@ -208,6 +222,7 @@ void PluginEditor::resized()
     welcomeFormatsLabel.setBounds ((w - 600) / 2, dropZoneY + 316, 600, 20);
 
     sampleCountLabel.setBounds ((w - 300) / 2, h - 48, 300, 20);
+    analysisStatusLabel.setBounds (724, h - 48, 300, 20);
 }
 
 void PluginEditor::timerCallback()
@@ -224,6 +239,7 @@ void PluginEditor::timerCallback()
     }
 
     showStateRestoredByHost();
+    showAnalysisStatus();
 
     for (int i = 0; i < numPads; ++i)
     {
@@ -273,6 +289,22 @@ void PluginEditor::showStateRestoredByHost()
                               juce::dontSendNotification);
     showPadStates();
     repaint (logoX, logoY, logoWidth, logoHeight);
+}
+
+void PluginEditor::showAnalysisStatus()
+{
+    const auto progress = audioProcessor.libraryAnalyser.getProgress();
+    juce::String status;
+
+    if (progress.running && progress.toAnalyse > 0)
+        status = "Analysing " + withThousandsSeparators (progress.analysed) + " of " + withThousandsSeparators (progress.toAnalyse);
+    else
+        status = audioProcessor.libraryAnalyser.getIndexProblem();
+
+    if (status != analysisStatusLabel.getText())
+        analysisStatusLabel.setText (status, juce::dontSendNotification);
+
+    analysisStatusLabel.setVisible (audioProcessor.folderLoaded && status.isNotEmpty());
 }
 
 //==============================================================================

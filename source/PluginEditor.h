@@ -85,6 +85,8 @@ public:
     juce::Image unlockedIcon;
     juce::Label sampleCountLabel;
     int sampleCountLabelTicks = 0;
+    /** Below the pads' right edge: the library's analysis progress, or a problem with its index. */
+    juce::Label analysisStatusLabel;
     juce::Label randomizeLabel;
     juce::Label lockAllLabel;
     juce::Label loadSamplesLabel;
@@ -107,6 +109,9 @@ private:
     void showPadStates();
     /** Shows the folder and pads of a state the host restored since the last look. */
     void showStateRestoredByHost();
+    /** "Analysing 1,234 of 50,000" while the library analyses, the index's problem if it has
+        one, hidden otherwise. */
+    void showAnalysisStatus();
     void setLockAllImage (const juce::Image& picture);
     void auditionPad (int padIndex);
     void padLockToggled (int padIndex, bool isNowLocked);

@@ -1,8 +1,9 @@
 #include "ValtorineAudioProcessor.h"
 
-#include "Mpg123AudioFormat.h"
 #include "PluginEditor.h"
+#include "SampleFormats.h"
 #include "SampleFolderScanner.h"
+#include "SamplePicker.h"
 #include "SampleRateConverter.h"
 #include "SampleSizeCheck.h"
 #include "SoftClipper.h"
@@ -61,12 +62,7 @@ juce::AudioProcessor::BusesProperties ValtorineAudioProcessor::busesFor (Wrapper
 ValtorineAudioProcessor::ValtorineAudioProcessor()
     : juce::AudioProcessor (busesFor (juce::PluginHostType::getPluginLoadedAs()))
 {
-    formatManager.registerBasicFormats();
-
-   #if ! JUCE_MAC && ! JUCE_IOS
-    // Without Core Audio nothing opens the .mp3 files a scan lists.
-    formatManager.registerFormat (new Mpg123AudioFormat(), false);
-   #endif
+    SampleFormats::registerAll (formatManager);
 
     for (int pad = 0; pad < numPads; ++pad)
     {
@@ -267,6 +263,13 @@ void ValtorineAudioProcessor::scanSampleFolder()
 {
     const juce::ScopedLock padStateWriter (padStateLock);
     sampleFiles = SampleFolderScanner::findSampleFiles (sampleFolder);
+    libraryAnalyser.analyse (sampleFolder, sampleFiles);
+
+    if (picksAreSeeded)
+    {
+        sortedSampleFiles = sampleFiles;
+        sortedSampleFiles.sort (false);
+    }
 }
 
 void ValtorineAudioProcessor::loadRandomSample (int padIndex)
@@ -276,37 +279,25 @@ void ValtorineAudioProcessor::loadRandomSample (int padIndex)
     if (sampleFiles.isEmpty())
         return;
 
-    juce::StringArray candidates;
+    juce::StringArray heldElsewhere;
 
-    for (const auto& path : sampleFiles)
-    {
-        bool heldByOtherPad = false;
+    for (int other = 0; other < numPads; ++other)
+        if (other != padIndex && padSamplePaths[other].isNotEmpty())
+            heldElsewhere.add (padSamplePaths[other]);
 
-        for (int other = 0; other < numPads && ! heldByOtherPad; ++other)
-            heldByOtherPad = other != padIndex && padSamplePaths[other] == path;
-
-        if (! heldByOtherPad)
-            candidates.add (path);
-    }
-
-    const auto& pool = candidates.isEmpty() ? sampleFiles : candidates;
-
-    if (! picksAreSeeded)
-    {
-        loadSampleFromFile (padIndex, juce::File (pool[juce::Random::getSystemRandom().nextInt (pool.size())]));
-        return;
-    }
-
-    // The scan's order depends on the file system; a seeded pick must not.
-    auto sortedPool = pool;
-    sortedPool.sort (false);
-    loadSampleFromFile (padIndex, juce::File (sortedPool[seededRandom.nextInt (sortedPool.size())]));
+    // The scan's order depends on the file system; a seeded pick draws from the sorted list.
+    const auto& files = picksAreSeeded ? sortedSampleFiles : sampleFiles;
+    auto& random = picksAreSeeded ? seededRandom : juce::Random::getSystemRandom();
+    loadSampleFromFile (padIndex, juce::File (SamplePicker::pick (files, heldElsewhere, random)));
 }
 
 void ValtorineAudioProcessor::seedRandomPicks (juce::int64 seed)
 {
+    const juce::ScopedLock padStateWriter (padStateLock);
     seededRandom.setSeed (seed);
     picksAreSeeded = true;
+    sortedSampleFiles = sampleFiles;
+    sortedSampleFiles.sort (false);
 }
 
 void ValtorineAudioProcessor::setPadLocked (int padIndex, bool shouldBeLocked)

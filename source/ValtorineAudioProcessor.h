@@ -1,5 +1,8 @@
 #pragma once
 
+#include "library/LibraryAnalyser.h"
+#include "library/SampleCatalogue.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -43,7 +46,7 @@ public:
 
     /** Makes folder the sample folder, rescans it and re-rolls every unlocked pad. */
     void setSampleFolder (const juce::File& folder);
-    /** Rebuilds sampleFiles from sampleFolder. */
+    /** Rebuilds sampleFiles from sampleFolder and has the library analyse them in the background. */
     void scanSampleFolder();
     /** Loads a random file of sampleFiles into the pad, preferring files no other pad holds.
         Ignores the pad's lock: callers that re-roll skip locked pads themselves. */
@@ -86,6 +89,11 @@ public:
     std::atomic<float> padGains[numPads];
     std::atomic<int> padTriggerCounts[numPads];
 
+    /** What the library knows of sampleFiles, filled in the background by libraryAnalyser
+        (declared after it, so the analysis stops before the catalogue goes). */
+    SampleCatalogue sampleCatalogue;
+    LibraryAnalyser libraryAnalyser { sampleCatalogue };
+
 private:
     /** A pad's sample as decoded, at the file's own rate: kept so that a change of the host's
         rate can convert again from the original rather than from an already converted copy. */
@@ -109,6 +117,7 @@ private:
     DecodedSample padDecodedSamples[numPads];
     juce::Random seededRandom;
     bool picksAreSeeded = false;
+    juce::StringArray sortedSampleFiles; // kept only while picks are seeded
     std::atomic<double> hostSampleRate { 0.0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValtorineAudioProcessor)

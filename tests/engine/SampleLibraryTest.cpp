@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace
@@ -91,6 +92,39 @@ TEST (RandomPick, TwelvePadsGetDifferentFilesWhenThereAreEnough)
     EXPECT_TRUE (processor.folderLoaded);
     EXPECT_EQ (processor.sampleFiles.size(), 20);
     EXPECT_EQ (distinctPaths (processor, 0, 11).size(), 12u);
+}
+
+TEST (RandomPick, ASeedGivesTheSameKitWhateverOrderTheScanListedTheFilesIn)
+{
+    TemporaryFolder folder;
+    writeClicks (folder, 40);
+
+    auto kitFor = [&folder] (juce::int64 seed, bool reversedListing)
+    {
+        ValtorineAudioProcessor processor;
+        processor.sampleFiles = SampleFolderScanner::findSampleFiles (folder.getFolder());
+
+        if (reversedListing)
+            std::reverse (processor.sampleFiles.begin(), processor.sampleFiles.end());
+
+        processor.seedRandomPicks (seed);
+        juce::StringArray kit;
+
+        for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+        {
+            processor.loadRandomSample (pad);
+            kit.add (processor.padSamplePaths[pad]);
+        }
+
+        return kit;
+    };
+
+    const auto kit = kitFor (7, false);
+    EXPECT_EQ (kitFor (7, true), kit);
+    EXPECT_NE (kitFor (8, false), kit);
+
+    std::set<juce::String> distinct (kit.begin(), kit.end());
+    EXPECT_EQ (distinct.size(), 12u) << "seeded picks still prefer files no other pad holds";
 }
 
 TEST (RandomPick, FewerFilesThanPadsRepeatOnlyAfterEachIsUsed)

@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
-/** Points HOME at a fresh folder for its lifetime, with the XDG configuration and cache
-    folders defaulting below it, so no test can reach the real user's kits or cache. */
+/** Points HOME at a fresh folder for its lifetime, with the XDG configuration folder defaulting
+    below it, and XDG_CACHE_HOME at another fresh folder, so no test can reach the real user's
+    kits or sample index, and the sample index never shows among the files below HOME. */
 class ScopedHomeFolder
 {
 public:
@@ -24,7 +25,7 @@ public:
 
         setenv ("HOME", home.getFolder().getFullPathName().toRawUTF8(), 1);
         unsetenv ("XDG_CONFIG_HOME");
-        unsetenv ("XDG_CACHE_HOME");
+        setenv ("XDG_CACHE_HOME", cacheHome.getFolder().getFullPathName().toRawUTF8(), 1);
     }
 
     ~ScopedHomeFolder()
@@ -46,6 +47,6 @@ private:
             unsetenv (variable);
     }
 
-    TemporaryFolder home;
+    TemporaryFolder home, cacheHome;
     std::optional<std::string> previousHome, previousConfigHome, previousCacheHome;
 };

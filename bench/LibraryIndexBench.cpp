@@ -1,0 +1,172 @@
+// The sample index on a large library: 100,000 audio files in 4,000 folders. The first survey
+// (scan, name categories, sizes and modification times) against find(1) with the same patterns
+// printing sizes and times (so it stats every file too), and reopening a library the index
+// already knows. Counters give the index's size and the catalogue's memory per file.
+#include "SampleFolderScanner.h"
+#include "library/LibrarySurvey.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <malloc.h>
+
+namespace
+{
+constexpr int numFolders = 4000;
+constexpr int filesPerFolder = 25;
+
+const char* const folderNames[] = { "Kicks", "Snares", "Hats", "Cymbals", "Percussion", "Toms", "FX", "One Shots" };
+const char* const fileNames[] = { "Kick", "BD_808", "Snare Tight", "SD_rim", "HH Closed", "OpenHat", "Crash 18",
+                                  "Ride Bell", "Clap", "Shaker", "Tom Hi", "perc", "vox chop", "hit", "Cowbell" };
+
+juce::File libraryTree()
+{
+    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("norvik-bench-index-library");
+    const auto complete = root.getChildFile (".complete");
+
+    if (complete.existsAsFile())
+        return root;
+
+    root.deleteRecursively();
+
+    for (int folder = 0; folder < numFolders; ++folder)
+    {
+        const auto dir = root.getChildFile ("Pack " + juce::String (folder / 40))
+                             .getChildFile (juce::String (folderNames[folder % 8]) + " " + juce::String (folder));
+        dir.createDirectory();
+
+        for (int file = 0; file < filesPerFolder; ++file)
+            dir.getChildFile (juce::String (fileNames[(folder + file) % 15]) + " " + juce::String (file) + ".wav").create();
+    }
+
+    complete.create();
+    return root;
+}
+
+juce::File indexFile()
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("norvik-bench-index/sample-index.sqlite");
+}
+
+/** A believable feature vector, as an analysed file leaves in the index. */
+juce::MemoryBlock someFeatures (int seed)
+{
+    SoundFeatures::Vector values {};
+
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = 0.01f * static_cast<float> ((seed + static_cast<int> (i)) % 97 + 1);
+
+    return SoundFeatures::fromValues (values).toBlob();
+}
+
+/** Fills the index with every file of the tree, as a finished analysis would. */
+void fillIndex (const juce::File& root, const juce::StringArray& files)
+{
+    SampleIndexDatabase index (indexFile());
+    const auto survey = LibrarySurvey::survey (root, files, {}, [] { return false; });
+    std::vector<std::pair<juce::String, SampleIndexDatabase::Entry>> entries;
+
+    for (const auto& file : survey->toAnalyse)
+        entries.emplace_back (file.path, SampleIndexDatabase::Entry { file.size, file.modifiedMs, someFeatures (static_cast<int> (entries.size())) });
+
+    index.store (entries);
+}
+
+void firstSurvey (benchmark::State& state)
+{
+    const auto root = libraryTree();
+    size_t catalogued = 0;
+
+    for (auto _ : state)
+    {
+        const auto files = SampleFolderScanner::findSampleFiles (root);
+        catalogued = LibrarySurvey::survey (root, files, {}, [] { return false; })->catalogued.size();
+    }
+
+    state.counters["files"] = static_cast<double> (catalogued);
+}
+
+void findWithSizesAndTimes (benchmark::State& state)
+{
+    const auto root = libraryTree();
+    const auto command = "find '" + root.getFullPathName()
+                         + "' -type f \\( -iname '*.wav' -o -iname '*.aiff' -o -iname '*.aif' -o -iname '*.mp3' -o -iname '*.flac' \\)"
+                           " -printf '%s %T@\\n' > /dev/null";
+
+    for (auto _ : state)
+        if (std::system (command.toRawUTF8()) != 0)
+            state.SkipWithError ("find failed");
+}
+
+void reopenKnownLibrary (benchmark::State& state)
+{
+    const auto root = libraryTree();
+    const auto files = SampleFolderScanner::findSampleFiles (root);
+
+    if (SampleIndexDatabase (indexFile()).entriesBelow (root).size() != static_cast<size_t> (files.size()))
+    {
+        indexFile().getParentDirectory().deleteRecursively();
+        fillIndex (root, files);
+    }
+
+    size_t toAnalyse = 0;
+
+    for (auto _ : state)
+    {
+        const auto rescanned = SampleFolderScanner::findSampleFiles (root);
+        SampleIndexDatabase index (indexFile());
+        const auto survey = LibrarySurvey::survey (root, rescanned, index.entriesBelow (root), [] { return false; });
+        toAnalyse = survey->toAnalyse.size();
+    }
+
+    state.counters["files_to_analyse_again"] = static_cast<double> (toAnalyse);
+    state.counters["index_bytes_per_file"] = static_cast<double> (indexFile().getSize()) / files.size();
+}
+
+void readIndexOnly (benchmark::State& state)
+{
+    const auto root = libraryTree();
+    size_t entries = 0;
+
+    for (auto _ : state)
+        entries = SampleIndexDatabase (indexFile()).entriesBelow (root).size();
+
+    state.counters["entries"] = static_cast<double> (entries);
+}
+
+void scanOnly (benchmark::State& state)
+{
+    const auto root = libraryTree();
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (SampleFolderScanner::findSampleFiles (root).size());
+}
+
+void catalogueMemory (benchmark::State& state)
+{
+    const auto root = libraryTree();
+    const auto files = SampleFolderScanner::findSampleFiles (root);
+    SampleIndexDatabase index (indexFile());
+    const auto survey = LibrarySurvey::survey (root, files, index.entriesBelow (root), [] { return false; });
+    double bytesPerFile = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto before = mallinfo2().uordblks;
+        SampleCatalogue catalogue;
+        catalogue.add (survey->catalogued);
+        bytesPerFile = static_cast<double> (mallinfo2().uordblks - before) / catalogue.size();
+    }
+
+    state.counters["catalogue_bytes_per_file"] = bytesPerFile;
+}
+} // namespace
+
+// Wall-clock time: find's work happens in a child process.
+BENCHMARK (firstSurvey)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
+BENCHMARK (findWithSizesAndTimes)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
+BENCHMARK (reopenKnownLibrary)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
+BENCHMARK (readIndexOnly)->Unit (benchmark::kMillisecond)->MinTime (1.0)->UseRealTime();
+BENCHMARK (scanOnly)->Unit (benchmark::kMillisecond)->MinTime (1.0)->UseRealTime();
+BENCHMARK (catalogueMemory)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK_MAIN();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+
+/** A command's options and operands as typed. */
+struct ParsedArguments
+{
+    juce::StringArray operands;
+    juce::StringArray flags;                     // options without a value, as "--name"
+    std::map<juce::String, juce::String> values; // "--name" to its value; the last one typed wins
+    juce::String error;                          // empty when the arguments were understood
+
+    bool failed() const { return error.isNotEmpty(); }
+    bool hasFlag (const juce::String& name) const { return flags.contains (name); }
+    bool hasValue (const juce::String& name) const { return values.count (name) > 0; }
+    juce::String valueOf (const juce::String& name) const;
+};
+
+/** Reads "--flag", "--name value" and "--name=value" options among operands; "--" ends the
+    options, so operands may start with a dash. Anything else starting with a dash is refused. */
+class ArgumentParser
+{
+public:
+    ArgumentParser (juce::StringArray flagNames, juce::StringArray valueNames);
+
+    ParsedArguments parse (const juce::StringArray& arguments) const;
+
+    /** The file a typed path names; a relative path is taken from the current working folder. */
+    static juce::File fileNamed (const juce::String& typedPath);
+
+private:
+    juce::StringArray flagNames;
+    juce::StringArray valueNames;
+};

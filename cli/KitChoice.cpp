@@ -1,0 +1,52 @@
+#include "KitChoice.h"
+
+#include "ArgumentParser.h"
+#include "KitLibrary.h"
+#include "ProcessorKitBridge.h"
+#include "ValtorineAudioProcessor.h"
+
+KitChoice::ReadKit KitChoice::read (const juce::String& nameOrFile)
+{
+    if (nameOrFile.endsWithIgnoreCase (KitLibrary::kitFileExtension))
+    {
+        const auto file = ArgumentParser::fileNamed (nameOrFile);
+
+        if (! file.existsAsFile())
+            return { std::nullopt, "no such kit file: " + nameOrFile };
+
+        juce::FileInputStream stream (file);
+
+        if (! stream.openedOk())
+            return { std::nullopt, "cannot read kit file: " + nameOrFile };
+
+        if (auto kit = KitDocument::fromJson (stream.readEntireStreamAsString()))
+            return { std::move (kit), {} };
+
+        return { std::nullopt, "not a kit file: " + nameOrFile };
+    }
+
+    auto loaded = KitLibrary::loadKit (nameOrFile);
+
+    switch (loaded.status)
+    {
+        case KitLibrary::LoadResult::Status::loaded:      return { std::move (loaded.kit), {} };
+        case KitLibrary::LoadResult::Status::notFound:    return { std::nullopt, "no kit named " + nameOrFile + " in " + KitLibrary::getKitsDirectory().getFullPathName() };
+        case KitLibrary::LoadResult::Status::unreadable:  return { std::nullopt, "cannot read kit " + nameOrFile };
+        case KitLibrary::LoadResult::Status::notAnObject: return { std::nullopt, "kit " + nameOrFile + " is not a kit file" };
+    }
+
+    return { std::nullopt, "cannot read kit " + nameOrFile };
+}
+
+void KitChoice::fill (ValtorineAudioProcessor& processor, const juce::File& folder,
+                      std::optional<juce::int64> seed, const std::optional<KitDocument>& kit)
+{
+    // Seeding must come first: the folder's picks are made as it is set.
+    if (seed.has_value())
+        processor.seedRandomPicks (*seed);
+
+    processor.setSampleFolder (folder);
+
+    if (kit.has_value())
+        ProcessorKitBridge::apply (*kit, processor);
+}

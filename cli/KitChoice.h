@@ -1,0 +1,27 @@
+#pragma once
+
+#include "KitDocument.h"
+
+#include <optional>
+
+class ValtorineAudioProcessor;
+
+/** The kit a render plays: random picks from the sample folder, or a saved kit that wins over them. */
+class KitChoice
+{
+public:
+    struct ReadKit
+    {
+        std::optional<KitDocument> kit;
+        juce::String error; // set when the kit could not be read
+    };
+
+    /** A name ending in ".json" is a kit file's path; anything else names a kit in the user's
+        kits folder. */
+    static ReadKit read (const juce::String& nameOrFile);
+
+    /** Fills the processor's pads from folder, by picks that depend only on seed and the folder's
+        files when a seed is given; then applies kit, if any, over them. */
+    static void fill (ValtorineAudioProcessor& processor, const juce::File& folder,
+                      std::optional<juce::int64> seed, const std::optional<KitDocument>& kit);
+};

@@ -1,0 +1,50 @@
+#include "ClassifyCommand.h"
+#include "CommandErrors.h"
+#include "RenderCommand.h"
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+namespace
+{
+constexpr const char* helpText =
+    "usage: norvik classify [--ignore-names] FOLDER...\n"
+    "       norvik render --folder DIR --midi FILE.mid --out FILE.wav [--rate 48000] [--block 512]\n"
+    "                     [--seed N] [--kit NAME|FILE.json]\n"
+    "\n"
+    "classify  prints category<TAB>source<TAB>path for every sample file below the folders, in scan\n"
+    "          order (source: name, folder or audio; tab, line break and backslash in paths written\n"
+    "          as \\t, \\n and \\\\), and the number of files per category on standard error.\n"
+    "          --ignore-names decides from the sound alone.\n"
+    "render    plays a MIDI file through a random kit from the folder (the same kit for the same\n"
+    "          --seed), or through a saved kit, into a 32-bit float WAV file, and prints the kit:\n"
+    "          pad<TAB>note<TAB>category<TAB>path for pads 0 to 11.\n";
+}
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceRuntime;
+
+    juce::StringArray arguments;
+
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String (juce::CharPointer_UTF8 (argv[i])));
+
+    const auto command = arguments[0];
+    arguments.remove (0);
+
+    if (command == "classify")
+        return ClassifyCommand::run (arguments);
+
+    if (command == "render")
+        return RenderCommand::run (arguments);
+
+    if (command == "help" || command == "--help" || command == "-h")
+    {
+        std::cout << helpText;
+        return 0;
+    }
+
+    return CommandErrors::usage (command.isEmpty() ? juce::String ("no command given") : "unknown command " + command);
+}

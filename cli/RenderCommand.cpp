@@ -1,0 +1,166 @@
+#include "RenderCommand.h"
+
+#include "ArgumentParser.h"
+#include "CommandErrors.h"
+#include "FieldEscaper.h"
+#include "KitChoice.h"
+#include "MidiSchedule.h"
+#include "ProgressBar.h"
+#include "SoundJudgement.h"
+#include "ValtorineAudioProcessor.h"
+#include "library/FileCategoriser.h"
+
+#include <iostream>
+
+namespace
+{
+constexpr const char* noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+
+/** A whole decimal number, or nothing for anything else ("12x", "", "1e3"). */
+std::optional<juce::int64> wholeNumber (const juce::String& text)
+{
+    const auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
+
+    if (digits.isEmpty() || digits.length() > 18 || ! digits.containsOnly ("0123456789"))
+        return std::nullopt;
+
+    return text.getLargeIntValue();
+}
+
+/** The rendered length: up to the last note plus the longest pad's sample, so every hit rings out. */
+juce::int64 renderLength (const ValtorineAudioProcessor& processor, const MidiSchedule& schedule)
+{
+    const auto lastNote = schedule.lastNoteFrame();
+
+    if (! lastNote.has_value())
+        return 0;
+
+    int longestPad = 0;
+
+    for (const auto length : processor.padLengths)
+        longestPad = juce::jmax (longestPad, length);
+
+    return *lastNote + longestPad;
+}
+
+void render (ValtorineAudioProcessor& processor, const MidiSchedule& schedule, juce::AudioBuffer<float>& output, int blockSize)
+{
+    const auto length = output.getNumSamples();
+    juce::MidiBuffer blockEvents;
+    ProgressBar progress ("render", length);
+
+    for (int start = 0; start < length; start += blockSize)
+    {
+        const auto frames = juce::jmin (blockSize, length - start);
+        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), output.getNumChannels(), start, frames);
+
+        blockEvents.clear();
+        schedule.addBlockEvents (blockEvents, start, frames);
+        processor.processBlock (block, blockEvents);
+        progress.show (start + frames);
+    }
+}
+
+void printKit (const ValtorineAudioProcessor& processor)
+{
+    const FileCategoriser categoriser (SoundJudgement::categorise, true);
+
+    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+    {
+        const auto& path = processor.padSamplePaths[pad];
+        const auto category = path.isEmpty() ? juce::String ("-")
+                                             : juce::String (DrumCategories::identifier (categoriser.categorise (juce::File (path), processor.sampleFolder).category));
+
+        const auto line = juce::String (pad) + "\t" + noteNames[pad] + "\t" + category + "\t" + FieldEscaper::escape (path) + "\n";
+        std::cout << line.toStdString();
+    }
+
+    std::cout.flush();
+}
+} // namespace
+
+int RenderCommand::run (const juce::StringArray& arguments)
+{
+    const auto parsed = ArgumentParser ({}, { "--folder", "--midi", "--out", "--rate", "--block", "--seed", "--kit" }).parse (arguments);
+
+    if (parsed.failed())
+        return CommandErrors::usage (parsed.error);
+
+    if (! parsed.operands.isEmpty())
+        return CommandErrors::usage ("render takes no operand: " + parsed.operands[0]);
+
+    for (const auto* required : { "--folder", "--midi", "--out" })
+        if (! parsed.hasValue (required))
+            return CommandErrors::usage (juce::String ("render needs ") + required);
+
+    const auto rate = parsed.hasValue ("--rate") ? wholeNumber (parsed.valueOf ("--rate")) : 48000;
+    const auto blockSize = parsed.hasValue ("--block") ? wholeNumber (parsed.valueOf ("--block")) : 512;
+    const auto seed = parsed.hasValue ("--seed") ? wholeNumber (parsed.valueOf ("--seed")) : std::nullopt;
+
+    if (! rate.has_value() || *rate < 1 || *rate > 768000)
+        return CommandErrors::usage ("--rate must be a whole number of frames per second, 1 to 768000");
+
+    if (! blockSize.has_value() || *blockSize < 1 || *blockSize > 65536)
+        return CommandErrors::usage ("--block must be a whole number of frames, 1 to 65536");
+
+    if (parsed.hasValue ("--seed") && ! seed.has_value())
+        return CommandErrors::usage ("--seed must be a whole number");
+
+    const auto folder = ArgumentParser::fileNamed (parsed.valueOf ("--folder"));
+
+    if (! folder.isDirectory())
+        return CommandErrors::failure ("no such folder: " + parsed.valueOf ("--folder"));
+
+    const auto schedule = MidiSchedule::load (ArgumentParser::fileNamed (parsed.valueOf ("--midi")), static_cast<double> (*rate));
+
+    if (! schedule.has_value())
+        return CommandErrors::failure ("cannot read MIDI file: " + parsed.valueOf ("--midi"));
+
+    std::optional<KitDocument> kit;
+
+    if (parsed.hasValue ("--kit"))
+    {
+        auto read = KitChoice::read (parsed.valueOf ("--kit"));
+
+        if (! read.kit.has_value())
+            return CommandErrors::failure (read.error);
+
+        kit = std::move (read.kit);
+    }
+
+    // Opened before the long work, so a path that cannot be written fails at once.
+    const auto outFile = ArgumentParser::fileNamed (parsed.valueOf ("--out"));
+    auto outStream = std::make_unique<juce::FileOutputStream> (outFile);
+
+    if (outFile.isDirectory() || outStream->failedToOpen() || ! outStream->setPosition (0) || outStream->truncate().failed())
+        return CommandErrors::failure ("cannot write " + parsed.valueOf ("--out"));
+
+    ValtorineAudioProcessor processor;
+    processor.setNonRealtime (true);
+    processor.setRateAndBufferSizeDetails (static_cast<double> (*rate), static_cast<int> (*blockSize));
+    processor.prepareToPlay (static_cast<double> (*rate), static_cast<int> (*blockSize));
+    KitChoice::fill (processor, folder, seed, kit);
+
+    const auto length = renderLength (processor, *schedule);
+
+    if (length > std::numeric_limits<int>::max())
+        return CommandErrors::failure ("the render would be longer than a WAV file can hold");
+
+    juce::AudioBuffer<float> output (2, static_cast<int> (length));
+    output.clear();
+    render (processor, *schedule, output, static_cast<int> (*blockSize));
+
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (outStream.get(), static_cast<double> (*rate), 2, 32, {}, 0));
+
+    if (writer == nullptr)
+        return CommandErrors::failure ("cannot write " + parsed.valueOf ("--out"));
+
+    outStream.release(); // the writer owns it now
+
+    if (! writer->writeFromAudioSampleBuffer (output, 0, output.getNumSamples()))
+        return CommandErrors::failure ("cannot write " + parsed.valueOf ("--out"));
+
+    writer.reset();
+    printKit (processor);
+    return 0;
+}

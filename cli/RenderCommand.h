@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** norvik render --folder DIR --midi FILE.mid --out FILE.wav [--rate 48000] [--block 512]
+    [--seed N] [--kit NAME|FILE.json]: plays a MIDI file through a kit with the plug-in's own
+    processor into a 32-bit float WAV file, and prints the kit, one line per pad:
+    "pad<TAB>note<TAB>category<TAB>path" ("-" and an empty path for a pad without a sample). */
+class RenderCommand
+{
+public:
+    /** arguments are those after the command's name. Returns the process's exit status. */
+    static int run (const juce::StringArray& arguments);
+};

@@ -1,0 +1,277 @@
+#!/usr/bin/python3
+"""Fits the sound classifier on the drum kits Debian installs and writes its constants.
+
+    scripts/fit-sound-classifier.py [--dump build/bench/NorvikFeatureDump]
+                                    [--kits /usr/share/hydrogen/data/drumkits]
+                                    [--output source/library/SoundClassifierModel.h]
+
+Every kit's drumkit.xml names its instruments and their layer files; hand-written rules map
+the instrument names to categories and drop the ones that say too little. The feature-dump
+program measures every file. The model is a multinomial logistic regression on standardised
+features over the drum categories (not perc and other), every category weighing the same.
+Before the final fit on every kit, each kit in
+turn is held out and classified by a model fitted on the others, and the held-out figures are
+printed on the five coarse groups (kick; snare, clap and rim; hats; toms; cymbals).
+
+Needs python3-numpy. Deterministic: the same files give the same constants.
+"""
+
+import argparse
+import collections
+import os
+import re
+import subprocess
+import sys
+import xml.etree.ElementTree as ElementTree
+
+import numpy
+
+CATEGORIES = ["kick", "snare", "clap", "rim", "hat_closed", "hat_open", "hat_pedal", "tom",
+              "crash", "ride", "cymbal", "perc", "other"]
+
+ENUMERATORS = {"kick": "kick", "snare": "snare", "clap": "clap", "rim": "rim",
+               "hat_closed": "hatClosed", "hat_open": "hatOpen", "hat_pedal": "hatPedal",
+               "tom": "tom", "crash": "crash", "ride": "ride", "cymbal": "cymbal",
+               "perc": "perc", "other": "other"}
+
+COARSE_GROUPS = {"kick": "kick", "snare": "snare/clap/rim", "clap": "snare/clap/rim",
+                 "rim": "snare/clap/rim", "hat_closed": "hats", "hat_open": "hats",
+                 "hat_pedal": "hats", "tom": "toms", "crash": "cymbals", "ride": "cymbals",
+                 "cymbal": "cymbals"}
+COARSE_ORDER = ["kick", "snare/clap/rim", "hats", "toms", "cymbals"]
+
+# The model names drums only. Percussion and other sounds are too varied for these features
+# (fitting them too costs the drums five points held out); their names find them instead.
+FITTED_CATEGORIES = set(COARSE_GROUPS)
+
+# Kits whose every instrument is of one kind whatever it is called.
+WHOLE_KIT_CATEGORIES = {"belofilms_GuitarStrums": "other", "circAfrique v4": "perc"}
+
+# (pattern, category or None to drop), first match wins; matched against the lower-case name.
+NAME_RULES = [
+    (r"^\d+$|^none$|^sample:|^[a-g]#?\d - *$", None),   # unnamed slots and loop slices
+    (r"snare roll|super opaco|hat free|hat low|hat ring|side o?hh|choke|crash/ride|ride-crash"
+     r"|finger snap|^click$|^(varibreaks )?drum \d", None),              # ambiguous
+    (r"zap|\bfx\b|whistle", "other"),
+    (r"cowbell|conga|bongo|shaker|tambourine|maraca|clave|woodblock|agogo|cajon|djembe"
+     r"|waterglass", "perc"),
+    (r"kick|bass ?drum|\bbd\b", "kick"),
+    (r"clap", "clap"),
+    (r"rim ?click|side ?stick|\bstick\b", "rim"),
+    (r"snare", "snare"),
+    (r"(hat|hh).*(pedal|\bpd\b)|pedal (hh|hat)", "hat_pedal"),
+    (r"(hat|hh).*(open|\bop\b|semi|swish)|open (hh|hat)", "hat_open"),
+    (r"(hat|hh).*(closed|\bcl\b)|closed (hh|hat)", "hat_closed"),
+    (r"\btom", "tom"),
+    (r"crash", "crash"),
+    (r"ride|\bbell\b", "ride"),
+    (r"splash|china|cymbal", "cymbal"),
+]
+
+
+def category_for_name(name):
+    lowered = " ".join(name.lower().split())
+    for pattern, category in NAME_RULES:
+        if re.search(pattern, lowered):
+            return category, True
+    return None, False
+
+
+def local_name(tag):
+    return tag.rsplit("}", 1)[-1]
+
+
+def labelled_files(kits_folder):
+    """[(kit, instrument, category, path)], and counts of dropped instruments by reason."""
+    files, seen = [], set()
+    dropped = collections.Counter()
+    for kit in sorted(os.listdir(kits_folder)):
+        document = os.path.join(kits_folder, kit, "drumkit.xml")
+        if not os.path.isfile(document):
+            continue
+        root = ElementTree.parse(document).getroot()
+        for instrument in root.iter():
+            if local_name(instrument.tag) != "instrument":
+                continue
+            name = next((child.text or "" for child in instrument if local_name(child.tag) == "name"), "")
+            paths = [element.text for element in instrument.iter()
+                     if local_name(element.tag) == "filename" and element.text]
+            if not paths:
+                continue
+            if kit in WHOLE_KIT_CATEGORIES:
+                category, matched = WHOLE_KIT_CATEGORIES[kit], True
+            else:
+                category, matched = category_for_name(name)
+            if category is None:
+                dropped["ambiguous or unnamed" if matched else "no rule"] += 1
+                continue
+            for path in paths:
+                full = os.path.join(kits_folder, kit, path)
+                if os.path.isfile(full) and full not in seen:
+                    seen.add(full)
+                    files.append((kit, name, category, full))
+    return files, dropped
+
+
+def measure(dump, paths):
+    result = subprocess.run([dump], input="\n".join(paths) + "\n", capture_output=True,
+                            text=True, check=True)
+    features = {}
+    for line in result.stdout.splitlines():
+        parts = line.split("\t")
+        if len(parts) >= 2 and parts[1] != "-":
+            features[parts[0]] = [float(value) for value in parts[1].split()]
+    return features
+
+
+def fit_softmax(x, labels, weights_in, num_classes, regularisation=0.1, iterations=3000, rate=0.5):
+    """Multinomial logistic regression by full-batch gradient descent; every class weighs the
+    same in total, shared out among its files by weights_in."""
+    count, width = x.shape
+    targets = numpy.zeros((count, num_classes))
+    targets[numpy.arange(count), labels] = 1.0
+    class_weights = numpy.maximum(targets.T @ weights_in, 1e-12)
+    sample_weights = weights_in / class_weights[labels] / num_classes
+    weights = numpy.zeros((num_classes, width))
+    biases = numpy.zeros(num_classes)
+    for _ in range(iterations):
+        scores = x @ weights.T + biases
+        scores -= scores.max(axis=1, keepdims=True)
+        probabilities = numpy.exp(scores)
+        probabilities /= probabilities.sum(axis=1, keepdims=True)
+        error = (probabilities - targets) * sample_weights[:, None]
+        weights -= rate * (error.T @ x + regularisation * weights)
+        biases -= rate * error.sum(axis=0)
+    return weights, biases
+
+
+class Model:
+    def __init__(self, x, labels, weights, classes):
+        self.classes = classes
+        self.means = x.mean(axis=0)
+        self.scales = numpy.maximum(x.std(axis=0), 1e-6)
+        index = {category: i for i, category in enumerate(classes)}
+        self.weights, self.biases = fit_softmax(self.standardise(x), numpy.array([index[c] for c in labels]),
+                                                weights, len(classes))
+
+    def standardise(self, x):
+        return (x - self.means) / self.scales
+
+    def predict(self, x):
+        scores = self.standardise(x) @ self.weights.T + self.biases
+        return [self.classes[i] for i in scores.argmax(axis=1)]
+
+
+def fitted_categories(labels):
+    return [c for c in CATEGORIES if c in set(labels) and c in FITTED_CATEGORIES]
+
+
+def held_out_predictions(kits, x, labels, weights):
+    predictions = [None] * len(labels)
+    for kit in sorted(set(kits)):
+        train = [i for i, k in enumerate(kits) if k != kit and labels[i] in FITTED_CATEGORIES]
+        test = [i for i, k in enumerate(kits) if k == kit]
+        classes = fitted_categories([labels[i] for i in train])
+        model = Model(x[train], [labels[i] for i in train], weights[train], classes)
+        for i, predicted in zip(test, model.predict(x[test])):
+            predictions[i] = predicted
+    return predictions
+
+
+def report(labels, predictions):
+    pairs = [(COARSE_GROUPS[truth], COARSE_GROUPS.get(guess, guess))
+             for truth, guess in zip(labels, predictions) if truth in COARSE_GROUPS]
+    correct = sum(truth == guess for truth, guess in pairs)
+    print(f"held out by kit, five coarse groups: {correct}/{len(pairs)} = {100.0 * correct / len(pairs):.1f}%")
+    print(f"  {'group':<16}{'files':>6}{'precision':>11}{'recall':>8}")
+    for group in COARSE_ORDER:
+        true_positive = sum(t == group and g == group for t, g in pairs)
+        actual = sum(t == group for t, _ in pairs)
+        guessed = sum(g == group for _, g in pairs)
+        precision = 100.0 * true_positive / guessed if guessed else 0.0
+        recall = 100.0 * true_positive / actual if actual else 0.0
+        print(f"  {group:<16}{actual:>6}{precision:>10.1f}%{recall:>7.1f}%")
+    wrong = collections.Counter((t, g) for t, g in pairs if t != g)
+    print("  confusions (truth -> guess):", ", ".join(f"{t} -> {g}: {n}" for (t, g), n in wrong.most_common()))
+    drums = [(truth, guess) for truth, guess in zip(labels, predictions) if truth in FITTED_CATEGORIES]
+    exact = sum(truth == guess for truth, guess in drums)
+    print(f"held out by kit, the {len(FITTED_CATEGORIES)} drum categories exactly: {exact}/{len(drums)} = {100.0 * exact / len(drums):.1f}%")
+
+
+def floats(values):
+    return ", ".join(f"{value:.7g}f" for value in values)
+
+
+def write_header(path, model, num_files, num_kits):
+    lines = [
+        "#pragma once",
+        "",
+        "// Written by scripts/fit-sound-classifier.py from " + f"{num_files} files of {num_kits} drum kits; do not edit.",
+        "// A multinomial logistic regression over SoundFeatures::toScaledVector(), standardised",
+        "// with featureMeans and featureScales.",
+        "",
+        "#include \"DrumCategory.h\"",
+        "",
+        "#include <array>",
+        "",
+        "namespace SoundClassifierModel",
+        "{",
+        f"constexpr int numFeatures = {len(model.means)};",
+        f"constexpr int numClasses = {len(model.classes)};",
+        "",
+        f"constexpr std::array<float, numFeatures> featureMeans {{ {floats(model.means)} }};",
+        f"constexpr std::array<float, numFeatures> featureScales {{ {floats(model.scales)} }};",
+        "",
+        "constexpr std::array<DrumCategory, numClasses> classes {",
+        ",\n".join(f"    DrumCategory::{ENUMERATORS[c]}" for c in model.classes),
+        "};",
+        "",
+        "constexpr std::array<std::array<float, numFeatures>, numClasses> weights { {",
+        ",\n".join(f"    {{ {floats(row)} }}" for row in model.weights),
+        "} };",
+        "",
+        f"constexpr std::array<float, numClasses> biases {{ {floats(model.biases)} }};",
+        "} // namespace SoundClassifierModel",
+        "",
+    ]
+    with open(path, "w") as header:
+        header.write("\n".join(lines))
+
+
+def main():
+    repository = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--dump", default=os.path.join(repository, "build/bench/NorvikFeatureDump"))
+    parser.add_argument("--kits", default="/usr/share/hydrogen/data/drumkits")
+    parser.add_argument("--output", default=os.path.join(repository, "source/library/SoundClassifierModel.h"))
+    parser.add_argument("--no-write", action="store_true", help="only print the held-out figures")
+    arguments = parser.parse_args()
+
+    files, dropped = labelled_files(arguments.kits)
+    features = measure(arguments.dump, [path for _, _, _, path in files])
+    unreadable = [path for _, _, _, path in files if path not in features]
+    files = [entry for entry in files if entry[3] in features]
+
+    print(f"{len(files)} labelled files in {len(set(k for k, _, _, _ in files))} kits; "
+          f"instruments dropped: {sum(dropped.values())} ({', '.join(f'{n} {r}' for r, n in dropped.items())}); "
+          f"files without features: {len(unreadable)}")
+    print("files per category:", ", ".join(f"{c} {n}" for c, n in sorted(collections.Counter(c for _, _, c, _ in files).items())))
+
+    kits = [kit for kit, _, _, _ in files]
+    labels = [category for _, _, category, _ in files]
+    x = numpy.array([features[path] for _, _, _, path in files])
+    # Weighting each instrument the same, whatever its number of velocity layers, scored no
+    # better held out (88.5% against 89.8%), so every file weighs the same.
+    weights = numpy.ones(len(files))
+
+    report(labels, held_out_predictions(kits, x, labels, weights))
+
+    if not arguments.no_write:
+        fitted = [i for i, label in enumerate(labels) if label in FITTED_CATEGORIES]
+        model = Model(x[fitted], [labels[i] for i in fitted], weights[fitted], fitted_categories(labels))
+        write_header(arguments.output, model, len(fitted), len(set(kits[i] for i in fitted)))
+        print("wrote", arguments.output)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

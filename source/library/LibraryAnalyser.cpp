@@ -1,0 +1,165 @@
+#include "LibraryAnalyser.h"
+
+#include "LibrarySurvey.h"
+#include "SampleFormats.h"
+#include "SampleIndexDatabase.h"
+
+namespace
+{
+// Results reach the catalogue and the index in batches: one transaction per batch, and the
+// catalogue's lock taken once per batch.
+constexpr size_t batchSize = 64;
+} // namespace
+
+LibraryAnalyser::LibraryAnalyser (SampleCatalogue& catalogueToFill, juce::File index)
+    : juce::Thread ("Norvik library analysis"),
+      catalogue (catalogueToFill),
+      // Resolved here, on the creating thread: the environment is no place to read from a
+      // background thread.
+      indexFile (index == juce::File() ? SampleIndexDatabase::defaultLocation() : std::move (index))
+{
+}
+
+LibraryAnalyser::~LibraryAnalyser()
+{
+    // A pass checks between files, and one file is at most a second of audio to decode.
+    stopThread (10000);
+}
+
+void LibraryAnalyser::analyse (const juce::File& root, const juce::StringArray& files)
+{
+    {
+        const juce::ScopedLock hold (requestLock);
+        pendingRequest = Request { root, files };
+        ++requestedGeneration;
+    }
+
+    // The playing host needs the cores more than the analysis does.
+    if (! isThreadRunning())
+        startThread (juce::Thread::Priority::low);
+
+    notify();
+}
+
+LibraryAnalyser::Progress LibraryAnalyser::getProgress() const
+{
+    return { passRunning.load() || finishedGeneration.load() != requestedGeneration.load(),
+             analysedCount.load(), toAnalyseCount.load() };
+}
+
+juce::String LibraryAnalyser::getIndexProblem() const
+{
+    const juce::ScopedLock hold (problemLock);
+    return indexProblem;
+}
+
+void LibraryAnalyser::waitUntilIdle() const
+{
+    while (finishedGeneration.load() != requestedGeneration.load() && isThreadRunning())
+        juce::Thread::sleep (1);
+}
+
+bool LibraryAnalyser::passShouldStop (int generation) const
+{
+    return threadShouldExit() || requestedGeneration.load() != generation;
+}
+
+void LibraryAnalyser::run()
+{
+    while (! threadShouldExit())
+    {
+        std::optional<Request> request;
+        int generation = 0;
+
+        {
+            const juce::ScopedLock hold (requestLock);
+            request.swap (pendingRequest);
+            generation = requestedGeneration.load();
+        }
+
+        if (! request.has_value())
+        {
+            wait (-1);
+            continue;
+        }
+
+        passRunning = true;
+        runPass (*request, generation);
+        passRunning = false;
+
+        // A newer request arrived meanwhile: it is pending and the loop takes it next.
+        if (! threadShouldExit())
+            finishedGeneration = generation;
+    }
+}
+
+void LibraryAnalyser::runPass (const Request& request, int generation)
+{
+    analysedCount = 0;
+    toAnalyseCount = 0;
+    catalogue.clear();
+
+    SampleIndexDatabase index (indexFile);
+    auto known = index.entriesBelow (request.root);
+
+    auto reportIndexProblem = [this, &index]
+    {
+        const juce::ScopedLock hold (problemLock);
+        indexProblem = index.getProblem();
+    };
+
+    reportIndexProblem();
+
+    // First what costs no decoding: names, stamps and what the index already knows.
+    auto surveyed = LibrarySurvey::survey (request.root, request.files, known,
+                                           [this, generation] { return passShouldStop (generation); });
+    known.clear();
+
+    if (! surveyed.has_value())
+        return;
+
+    catalogue.add (surveyed->catalogued);
+    surveyed->catalogued.clear();
+    index.remove (surveyed->vanished);
+    toAnalyseCount = static_cast<int> (surveyed->toAnalyse.size());
+
+    // Then the sounds, one file at a time.
+    juce::AudioFormatManager formats;
+    SampleFormats::registerAll (formats);
+
+    std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>> batch;
+    std::vector<std::pair<juce::String, SampleIndexDatabase::Entry>> indexBatch;
+
+    auto flush = [&]
+    {
+        catalogue.add (batch);
+        index.store (indexBatch);
+        reportIndexProblem();
+        analysedCount += static_cast<int> (batch.size());
+        batch.clear();
+        indexBatch.clear();
+    };
+
+    for (const auto& pending : surveyed->toAnalyse)
+    {
+        if (passShouldStop (generation))
+            break;
+
+        auto features = SoundFeatures::analyse (juce::File (pending.path), formats);
+        SampleIndexDatabase::Entry entry { pending.size, pending.modifiedMs, {} };
+
+        if (features.has_value())
+            entry.features = features->toBlob();
+
+        batch.emplace_back (pending.path, LibrarySurvey::knowledgeFrom (pending.byName, std::move (features)));
+
+        // A file that vanished or changed while listed is not worth remembering.
+        if (pending.size >= 0)
+            indexBatch.emplace_back (pending.path, std::move (entry));
+
+        if (batch.size() >= batchSize)
+            flush();
+    }
+
+    flush();
+}

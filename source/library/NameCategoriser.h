@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DrumCategory.h"
+
+#include <optional>
+
+/** Decides a sample's category from the words in its file name and in the names of the folders
+    that hold it, when those words say what it is. */
+class NameCategoriser
+{
+public:
+    struct Decision
+    {
+        DrumCategory category;
+        CategorySource source; // name or folder
+    };
+
+    /** What one name (a file name without its extension, or a folder name) says. */
+    struct Reading
+    {
+        std::optional<DrumCategory> category;
+        /** True when the category is a hi-hat, whose playing a nearer name may correct. */
+        bool isHat = false;
+        /** The playing of a hi-hat the name gives, even when it names no instrument ("Open"). */
+        std::optional<DrumCategory> hatPlaying;
+    };
+
+    static Reading read (const juce::String& name);
+
+    /** The file name decides if it can; otherwise the nearest folder between root and the file
+        that can. Folders at or above root never count: their names describe where the library
+        lives, not its sounds. A hi-hat named without its playing takes the playing from the
+        nearest name that gives one ("Open Hats/Closed 1.wav" is closed), and is closed when none does. Nothing when no name decides. */
+    static std::optional<Decision> categorise (const juce::File& file, const juce::File& root);
+};

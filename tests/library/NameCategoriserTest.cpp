@@ -1,0 +1,155 @@
+#include "library/FileCategoriser.h"
+#include "library/NameCategoriser.h"
+#include "library/NameWords.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace
+{
+const juce::File libraryRoot ("/samples/My Library");
+
+struct NameCase
+{
+    const char* relativePath;       // below libraryRoot
+    const char* expectedCategory;   // nullptr: the names decide nothing
+    CategorySource expectedSource = CategorySource::name;
+};
+
+void expectCases (std::initializer_list<NameCase> cases)
+{
+    for (const auto& c : cases)
+    {
+        const auto decision = NameCategoriser::categorise (libraryRoot.getChildFile (c.relativePath), libraryRoot);
+
+        if (c.expectedCategory == nullptr)
+        {
+            EXPECT_FALSE (decision.has_value()) << c.relativePath << " decided " << DrumCategories::identifier (decision->category);
+            continue;
+        }
+
+        ASSERT_TRUE (decision.has_value()) << c.relativePath;
+        EXPECT_STREQ (DrumCategories::identifier (decision->category), c.expectedCategory) << c.relativePath;
+        EXPECT_EQ (decision->source, c.expectedSource) << c.relativePath;
+    }
+}
+} // namespace
+
+TEST (NameWords, SplitsAtSeparatorsCamelCaseAcronymsAndDigits)
+{
+    struct Case { const char* name; const char* words; };
+    const Case cases[] = {
+        { "BD_808_Long", "bd 808 long" },
+        { "HHClosed", "hh closed" },
+        { "SnareRimshot-Soft", "snare rimshot soft" },
+        { "tom1_a", "tom 1 a" },
+        { "Hi-Hat  Semi.Open", "hi hat semi open" },
+        { "échoKick", "écho kick" },
+        { "__", "" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (NameWords::split (juce::String::fromUTF8 (c.name)).joinIntoString (" "), juce::String::fromUTF8 (c.words)) << c.name;
+}
+
+TEST (NameCategoriser, LibraryStyleFileNames)
+{
+    expectCases ({
+        { "Kick_01.wav", "kick" }, { "BD_808_Long.wav", "kick" }, { "SnareRimshot.wav", "snare" },
+        { "HH Closed 3.flac", "hat_closed" }, { "OpenHat.wav", "hat_open" }, { "Crash 18in.wav", "crash" },
+        { "Ride Bell.wav", "ride" }, { "Tom Hi.wav", "tom" }, { "Clap.wav", "clap" }, { "Shaker.wav", "perc" },
+        { "Bass Drum 1.wav", "kick" }, { "Hi-Hat Semi-Open.wav", "hat_open" }, { "SabianHatPedal-Soft.wav", "hat_pedal" },
+        { "Cowbell.wav", "perc" }, { "Tambourine Foot.wav", "perc" }, { "Splash 10.wav", "cymbal" }, { "china 18.wav", "cymbal" },
+        { "Crash Cymbal.wav", "crash" }, { "Cymbal 2.wav", "cymbal" }, { "Bell.wav", "perc" },
+    });
+}
+
+TEST (NameCategoriser, Abbreviations)
+{
+    expectCases ({
+        { "kik3.wav", "kick" }, { "sd_01.wav", "snare" }, { "sn-hard.wav", "snare" }, { "cp.wav", "clap" },
+        { "rs_02.wav", "rim" }, { "CH_01.wav", "hat_closed" }, { "oh 2.wav", "hat_open" }, { "PH.wav", "hat_pedal" },
+        { "hh.wav", "hat_closed" }, { "cym_03.wav", "cymbal" }, { "CB.wav", "perc" }, { "LT.wav", "tom" },
+        { "HH_P.wav", "hat_pedal" }, { "Hat 1 Op.wav", "hat_open" },
+    });
+}
+
+TEST (NameCategoriser, PhrasesAndWordsRunTogether)
+{
+    expectCases ({
+        { "pedal hh.wav", "hat_pedal" }, { "hh foot.wav", "hat_pedal" }, { "hihat open.wav", "hat_open" },
+        { "closed hihat.wav", "hat_closed" }, { "Side Stick.wav", "rim" }, { "Snare Side Stick.wav", "rim" },
+        { "rim shot.wav", "rim" }, { "Snare Rim.wav", "snare" }, { "floor tom.wav", "tom" },
+        { "closehihat3.flac", "hat_closed" }, { "pedalhihat.flac", "hat_pedal" }, { "hhopen_01.flac", "hat_open" },
+        { "jsnare_01.flac", "snare" }, { "floortom_01.flac", "tom" }, { "tomhi2.flac", "tom" }, { "HandClap.wav", "clap" },
+        // A word outranks a lone letter: "p" here is no pedal.
+        { "hhat-paiste-open-p.wav", "hat_open" },
+    });
+}
+
+TEST (NameCategoriser, LoopsAndEffectsAreOther)
+{
+    expectCases ({
+        { "Kick Loop 120bpm.wav", "other" }, { "Drum Loop.wav", "other" }, { "fx_riser.wav", "other" },
+        { "Breaks/Amen.wav", "other", CategorySource::folder },
+        // An effect made from a drum is still that drum.
+        { "FX_Chh_01.wav", "hat_closed" },
+    });
+}
+
+TEST (NameCategoriser, WordsThatMerelyContainATermDecideNothing)
+{
+    expectCases ({
+        { "bottom.wav", nullptr }, { "atom.wav", nullptr }, { "custom.wav", nullptr }, { "chat.wav", nullptr },
+        { "that.wav", nullptr }, { "Phat.wav", nullptr }, { "trim.wav", nullptr }, { "Kickstart.wav", nullptr },
+        { "override.wav", nullptr }, { "808.wav", nullptr }, { "Take 1.wav", nullptr }, { "Open.wav", nullptr },
+        { "Custom Kit/bottom 01.wav", nullptr },
+    });
+}
+
+TEST (NameCategoriser, FileOutranksFoldersAndNearerFoldersOutrankFarther)
+{
+    expectCases ({
+        { "Kicks/01.wav", "kick", CategorySource::folder },
+        { "Kick/Snare 2.wav", "snare", CategorySource::name },
+        { "Snares/Kicks/a.wav", "kick", CategorySource::folder },
+        { "Snares/Take 3/a.wav", "snare", CategorySource::folder },
+        // The playing comes from the nearest name that gives one.
+        { "Hats/Open/01.wav", "hat_open", CategorySource::folder },
+        { "Open Hats/Closed 1.wav", "hat_closed", CategorySource::folder },
+        { "HiHats/Pedal/Soft 01.wav", "hat_pedal", CategorySource::folder },
+    });
+}
+
+TEST (NameCategoriser, OnlyFoldersBelowTheRootCount)
+{
+    const juce::File kicksRoot ("/home/kick/Kicks");
+    EXPECT_FALSE (NameCategoriser::categorise (kicksRoot.getChildFile ("Take 1.wav"), kicksRoot).has_value());
+    EXPECT_EQ (NameCategoriser::categorise (kicksRoot.getChildFile ("Snares/Take 1.wav"), kicksRoot)->category, DrumCategory::snare);
+
+    // A file outside the root is judged by its own name alone.
+    EXPECT_FALSE (NameCategoriser::categorise (juce::File ("/elsewhere/Kicks/01.wav"), kicksRoot).has_value());
+}
+
+TEST (FileCategoriser, SoundDecidesOnlyWhatNamesLeaveOpenOrWhenNamesAreIgnored)
+{
+    std::atomic<int> soundCalls { 0 };
+    auto judge = [&] (const juce::File&) { ++soundCalls; return DrumCategory::tom; };
+
+    const FileCategoriser withNames (judge, true);
+    const auto named = withNames.categorise (libraryRoot.getChildFile ("Kicks/Snare.wav"), libraryRoot);
+    EXPECT_EQ (named.category, DrumCategory::snare);
+    EXPECT_EQ (named.source, CategorySource::name);
+    EXPECT_EQ (soundCalls, 0);
+
+    const auto unnamed = withNames.categorise (libraryRoot.getChildFile ("Take 1.wav"), libraryRoot);
+    EXPECT_EQ (unnamed.category, DrumCategory::tom);
+    EXPECT_EQ (unnamed.source, CategorySource::audio);
+    EXPECT_EQ (soundCalls, 1);
+
+    const FileCategoriser soundOnly (judge, false);
+    const auto ignored = soundOnly.categorise (libraryRoot.getChildFile ("Kicks/Snare.wav"), libraryRoot);
+    EXPECT_EQ (ignored.category, DrumCategory::tom);
+    EXPECT_EQ (ignored.source, CategorySource::audio);
+}

@@ -1,0 +1,367 @@
+#include "KitDocument.h"
+#include "SampleFolderScanner.h"
+#include "TestAudioFiles.h"
+#include "library/DrumCategory.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <map>
+
+extern char** environ;
+
+namespace
+{
+struct Finished
+{
+    int exitStatus = -1;
+    juce::String out;
+    juce::String err;
+};
+
+/** Runs the built norvik program with HOME and the XDG folders inside home, so it never reads or
+    writes the user's own kits or caches. Standard output and error go to files in home. */
+Finished runNorvik (const juce::StringArray& arguments, const juce::File& home)
+{
+    const auto outFile = home.getChildFile ("stdout.txt");
+    const auto errFile = home.getChildFile ("stderr.txt");
+
+    std::vector<std::string> argumentStrings { NORVIK_CLI_PATH };
+    for (const auto& argument : arguments)
+        argumentStrings.push_back (argument.toStdString());
+
+    const std::map<std::string, std::string> overrides {
+        { "HOME", home.getFullPathName().toStdString() },
+        { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toStdString() },
+        { "XDG_CACHE_HOME", home.getChildFile (".cache").getFullPathName().toStdString() },
+    };
+
+    std::vector<std::string> environment;
+    for (auto** entry = environ; *entry != nullptr; ++entry)
+    {
+        const std::string variable (*entry);
+        if (overrides.count (variable.substr (0, variable.find ('='))) == 0)
+            environment.push_back (variable);
+    }
+    for (const auto& [name, value] : overrides)
+        environment.push_back (name + "=" + value);
+
+    auto pointersTo = [] (std::vector<std::string>& strings)
+    {
+        std::vector<char*> pointers;
+        for (auto& s : strings)
+            pointers.push_back (s.data());
+        pointers.push_back (nullptr);
+        return pointers;
+    };
+
+    auto argv = pointersTo (argumentStrings);
+    auto envp = pointersTo (environment);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, outFile.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, errFile.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    Finished finished;
+    pid_t child = 0;
+
+    if (posix_spawn (&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0)
+    {
+        int status = 0;
+        ::waitpid (child, &status, 0);
+        finished.exitStatus = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+    }
+
+    posix_spawn_file_actions_destroy (&actions);
+    finished.out = outFile.loadFileAsString();
+    finished.err = errFile.loadFileAsString();
+    return finished;
+}
+
+juce::StringArray linesOf (const juce::String& text)
+{
+    juce::StringArray lines;
+    lines.addTokens (text, "\n", {});
+    lines.removeEmptyStrings (false);
+    return lines;
+}
+
+/** A mono 48 kHz file (float but for FLAC) whose first frame is first and the rest 0.1, of the given length. */
+void writeHit (const juce::File& file, int length, float first = 0.9f)
+{
+    ASSERT_TRUE (TestAudioFiles::write (file, 1, length, 48000.0, [first] (int, int frame) { return frame == 0 ? first : 0.1f; },
+                                        file.hasFileExtension ("flac") ? 24 : 32));
+}
+
+/** One note-on per entry at the given tick; 960 ticks per quarter at the default 120 bpm, so a
+    tick is 1/1920 s, 25 frames at 48 kHz. */
+void writeMidi (const juce::File& file, std::initializer_list<std::pair<int, int>> ticksAndNotes)
+{
+    juce::MidiMessageSequence track;
+    for (const auto& [tick, note] : ticksAndNotes)
+    {
+        track.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (127)), tick);
+        track.addEvent (juce::MidiMessage::noteOff (1, note), tick + 100);
+    }
+    track.updateMatchedPairs();
+
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote (960);
+    midi.addTrack (track);
+
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    ASSERT_TRUE (stream.openedOk());
+    ASSERT_TRUE (midi.writeTo (stream));
+}
+
+class NorvikCommand : public ::testing::Test
+{
+protected:
+    TemporaryFolder temporary;
+    juce::File home = temporary.getChild ("home");
+    juce::File samples = temporary.getChild ("samples");
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (home.createDirectory());
+        ASSERT_TRUE (samples.createDirectory());
+    }
+
+    Finished run (const juce::StringArray& arguments) const { return runNorvik (arguments, home); }
+};
+} // namespace
+
+TEST_F (NorvikCommand, ClassifyPrintsOneEscapedLinePerFileInScanOrderAndCountsOnStandardError)
+{
+    const auto second = temporary.getChild ("second");
+    writeHit (samples.getChildFile ("Kicks/01.wav"), 100);
+    writeHit (samples.getChildFile ("Snare\tA\\B\nC.wav"), 100);
+    writeHit (samples.getChildFile ("Loops/Take.wav"), 100);
+    writeHit (samples.getChildFile ("Take 1.wav"), 100);
+    writeHit (second.getChildFile ("Ride Bell.flac"), 100);
+
+    const auto result = run ({ "classify", samples.getFullPathName(), second.getFullPathName() });
+    ASSERT_EQ (result.exitStatus, 0) << result.err;
+
+    const std::map<juce::String, juce::String> expectedStart {
+        { "01.wav", "kick\tfolder\t" },
+        { "Snare\tA\\B\nC.wav", "snare\tname\t" },
+        { "Take.wav", "other\tfolder\t" },
+        { "Ride Bell.flac", "ride\tname\t" },
+    };
+
+    auto expectedFiles = SampleFolderScanner::findSampleFiles (samples);
+    expectedFiles.addArray (SampleFolderScanner::findSampleFiles (second));
+    const auto lines = linesOf (result.out);
+    ASSERT_EQ (lines.size(), expectedFiles.size()) << result.out;
+
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        const juce::File file (expectedFiles[i]);
+        const auto escapedPath = file.getFullPathName().replace ("\\", "\\\\").replace ("\t", "\\t").replace ("\n", "\\n");
+
+        if (file.getFileName() == "Take 1.wav")
+        {
+            EXPECT_TRUE (lines[i].endsWith ("\taudio\t" + escapedPath)) << lines[i];
+            continue;
+        }
+
+        EXPECT_EQ (lines[i], expectedStart.at (file.getFileName()) + escapedPath);
+    }
+
+    EXPECT_TRUE (result.out.contains ("Snare\\tA\\\\B\\nC.wav\n")) << result.out;
+
+    const auto counts = linesOf (result.err);
+    ASSERT_EQ (counts.size(), DrumCategories::count) << result.err;
+    EXPECT_EQ (counts[0], "kick\t1");
+    EXPECT_EQ (counts[1], "snare\t1");
+    EXPECT_EQ (counts[9], "ride\t1");
+}
+
+TEST_F (NorvikCommand, ClassifyIgnoringNamesDecidesEveryFileBySound)
+{
+    writeHit (samples.getChildFile ("Kicks/Kick 1.wav"), 100);
+    samples.getChildFile ("Snare broken.wav").replaceWithText ("not audio");
+
+    const auto result = run ({ "classify", "--ignore-names", samples.getFullPathName() });
+    ASSERT_EQ (result.exitStatus, 0) << result.err;
+
+    const auto lines = linesOf (result.out);
+    ASSERT_EQ (lines.size(), 2);
+
+    for (const auto& line : lines)
+        EXPECT_EQ (juce::StringArray::fromTokens (line, "\t", {})[1], "audio") << line;
+
+    // A file that cannot be decoded is other.
+    EXPECT_TRUE (result.out.contains ("other\taudio\t" + samples.getChildFile ("Snare broken.wav").getFullPathName() + "\n")) << result.out;
+}
+
+TEST_F (NorvikCommand, ErrorsGoToStandardErrorWithAFailingStatus)
+{
+    writeHit (samples.getChildFile ("Kick.wav"), 100);
+    const auto midi = temporary.getChild ("song.mid");
+    writeMidi (midi, { { 0, 36 } });
+    const auto notMidi = temporary.getChild ("notes.mid");
+    notMidi.replaceWithText ("MThd but not really");
+    const auto badKit = temporary.getChild ("bad.json");
+    badKit.replaceWithText ("[1, 2]");
+    const auto out = temporary.getChild ("out.wav").getFullPathName();
+    const auto folder = samples.getFullPathName();
+    const auto missing = temporary.getChild ("missing").getFullPathName();
+
+    struct Case { juce::StringArray arguments; const char* message; };
+    const Case cases[] = {
+        { {}, "no command" },
+        { { "frobnicate" }, "unknown command frobnicate" },
+        { { "classify" }, "at least one folder" },
+        { { "classify", "--bogus", folder }, "unknown option --bogus" },
+        { { "classify", folder, missing }, "no such folder" },
+        { { "render", "--midi", midi.getFullPathName(), "--out", out }, "needs --folder" },
+        { { "render", "--folder", missing, "--midi", midi.getFullPathName(), "--out", out }, "no such folder" },
+        { { "render", "--folder", folder, "--midi", missing, "--out", out }, "cannot read MIDI file" },
+        { { "render", "--folder", folder, "--midi", notMidi.getFullPathName(), "--out", out }, "cannot read MIDI file" },
+        { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--kit", missing + ".json" }, "no such kit file" },
+        { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--kit", badKit.getFullPathName() }, "not a kit file" },
+        { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--kit", "No Such Kit" }, "no kit named No Such Kit" },
+        { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", missing + "/out.wav" }, "cannot write" },
+        { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--rate", "fast" }, "--rate" },
+        { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--block", "0" }, "--block" },
+        { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--seed" }, "--seed needs a value" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = run (c.arguments);
+        const auto typed = c.arguments.joinIntoString (" ");
+        EXPECT_NE (result.exitStatus, 0) << typed;
+        EXPECT_TRUE (result.err.startsWith ("norvik: ")) << typed << ": " << result.err;
+        EXPECT_TRUE (result.err.contains (c.message)) << typed << ": " << result.err;
+        EXPECT_TRUE (result.out.isEmpty()) << typed << ": " << result.out;
+    }
+}
+
+class NorvikRender : public NorvikCommand
+{
+protected:
+    static constexpr int longestLength = 3000;
+    juce::File midi = temporary.getChild ("song.mid");
+    juce::File out = temporary.getChild ("out.wav");
+
+    void SetUp() override
+    {
+        NorvikCommand::SetUp();
+
+        // Twenty files, so a seed has many kits to choose from; all louder than zero at frame 0.
+        for (int i = 0; i < 20; ++i)
+            writeHit (samples.getChildFile ("Hit " + juce::String (i) + ".wav"), i == 7 ? longestLength : 200 + i);
+    }
+
+    Finished render (juce::StringArray extra) const
+    {
+        juce::StringArray arguments { "render", "--folder", samples.getFullPathName(), "--midi", midi.getFullPathName(),
+                                      "--out", out.getFullPathName(), "--rate", "48000", "--block", "512" };
+        arguments.addArray (extra);
+        return run (arguments);
+    }
+
+    std::unique_ptr<juce::AudioFormatReader> readOutput() const
+    {
+        return std::unique_ptr<juce::AudioFormatReader> (juce::WavAudioFormat().createReaderFor (out.createInputStream().release(), true));
+    }
+};
+
+TEST_F (NorvikRender, WritesAFloatWavRunningToTheLastNotePlusTheLongestPadAndPrintsTheKit)
+{
+    writeMidi (midi, { { 40, 37 }, { 1001, 38 } }); // the last note starts at frame 25025
+
+    const auto result = render ({ "--seed", "1" });
+    ASSERT_EQ (result.exitStatus, 0) << result.err;
+
+    const auto reader = readOutput();
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->numChannels, 2u);
+    EXPECT_EQ (reader->bitsPerSample, 32u);
+    EXPECT_TRUE (reader->usesFloatingPointData);
+    EXPECT_EQ (reader->sampleRate, 48000.0);
+    EXPECT_EQ (reader->lengthInSamples, 25025 + longestLength);
+
+    const auto lines = linesOf (result.out);
+    ASSERT_EQ (lines.size(), 12) << result.out;
+    const char* notes[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+
+    for (int pad = 0; pad < 12; ++pad)
+    {
+        const auto fields = juce::StringArray::fromTokens (lines[pad], "\t", {});
+        ASSERT_EQ (fields.size(), 4) << lines[pad];
+        EXPECT_EQ (fields[0], juce::String (pad));
+        EXPECT_EQ (fields[1], notes[pad]);
+        EXPECT_TRUE (DrumCategories::fromIdentifier (fields[2]).has_value()) << lines[pad];
+        EXPECT_TRUE (juce::File (fields[3]).isAChildOf (samples)) << lines[pad];
+    }
+}
+
+TEST_F (NorvikRender, AKitFileWinsOverTheRandomPickAndItsNoteLandsOnItsFrame)
+{
+    const auto chosen = samples.getChildFile ("Chosen/Kick.wav");
+    writeHit (chosen, 100, 0.5f);
+    writeMidi (midi, { { 1001, 36 } }); // pad 0 at frame 25025, not on a block boundary
+
+    KitDocument kit;
+    kit.pads.resize (12);
+    kit.pads[0].samplePath = chosen.getFullPathName();
+    const auto kitFile = temporary.getChild ("mine.json");
+    ASSERT_TRUE (kitFile.replaceWithText (kit.toJson()));
+
+    const auto result = render ({ "--kit", kitFile.getFullPathName() });
+    ASSERT_EQ (result.exitStatus, 0) << result.err;
+    EXPECT_TRUE (result.out.startsWith ("0\tC\tkick\t" + chosen.getFullPathName() + "\n")) << result.out;
+
+    const auto reader = readOutput();
+    ASSERT_NE (reader, nullptr);
+    juce::AudioBuffer<float> audio (2, 4);
+    ASSERT_TRUE (reader->read (&audio, 0, 4, 25023, true, true));
+
+    EXPECT_EQ (audio.getSample (0, 0), 0.0f);
+    EXPECT_EQ (audio.getSample (0, 1), 0.0f);
+    EXPECT_NEAR (audio.getSample (0, 2), std::tanh (0.7f * 0.5f), 1e-6f);
+    EXPECT_NEAR (audio.getSample (1, 3), std::tanh (0.7f * 0.1f), 1e-6f);
+}
+
+TEST_F (NorvikRender, AKitNamedFromTheUsersKitsFolderWins)
+{
+    writeMidi (midi, { { 0, 36 } });
+    const auto chosen = samples.getChildFile ("Hit 3.wav");
+
+    KitDocument kit;
+    kit.pads.resize (12);
+    kit.pads[0].samplePath = chosen.getFullPathName();
+    const auto kitFile = home.getChildFile (".config/Tarnwick/Norvik/kits/Live Set.json");
+    ASSERT_TRUE (kitFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (kitFile.replaceWithText (kit.toJson()));
+
+    const auto result = render ({ "--kit", "Live Set" });
+    ASSERT_EQ (result.exitStatus, 0) << result.err;
+    EXPECT_TRUE (result.out.startsWith ("0\tC\t")) << result.out;
+    EXPECT_TRUE (linesOf (result.out)[0].endsWith ("\t" + chosen.getFullPathName())) << result.out;
+}
+
+TEST_F (NorvikRender, TheSameSeedGivesTheSameKitAndAnotherSeedAnother)
+{
+    writeMidi (midi, { { 0, 36 } });
+
+    const auto first = render ({ "--seed", "7" });
+    const auto again = render ({ "--seed", "7" });
+    const auto other = render ({ "--seed", "8" });
+
+    ASSERT_EQ (first.exitStatus, 0) << first.err;
+    EXPECT_EQ (linesOf (first.out).size(), 12);
+    EXPECT_EQ (first.out, again.out);
+    EXPECT_NE (first.out, other.out);
+}

@@ -1,0 +1,275 @@
+// The sample index and the background analysis: what a second look at a library costs, what
+// changes bring, and how the analysis copes with an index it cannot use.
+#include "TestAudioFiles.h"
+#include "library/LibraryAnalyser.h"
+#include "library/SampleIndexDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cmath>
+
+namespace
+{
+/** A decaying tone: its features depend on the frequency. */
+bool writeTone (const juce::File& file, float frequency, int frames = 11025)
+{
+    return TestAudioFiles::write (file, 1, frames, 44100.0, [frequency] (int, int frame)
+    {
+        const auto time = static_cast<float> (frame) / 44100.0f;
+        return 0.8f * std::exp (-8.0f * time) * std::sin (juce::MathConstants<float>::twoPi * frequency * time);
+    });
+}
+
+void keepModificationTime (const juce::File& file, juce::Time time)
+{
+    ASSERT_TRUE (file.setLastModificationTime (time));
+}
+
+class SampleIndex : public ::testing::Test
+{
+protected:
+    SampleIndex()
+    {
+        writeTone (library.getChild ("Drums/Kicks/kick 1.wav"), 55.0f);
+        writeTone (library.getChild ("Drums/mystery.wav"), 3000.0f);
+        writeTone (library.getChild ("Drums/thing.wav"), 180.0f);
+        library.getChild ("Drums/broken.wav").replaceWithText ("not audio");
+    }
+
+    juce::File root() const { return library.getChild ("Drums"); }
+
+    juce::StringArray files() const
+    {
+        juce::StringArray paths;
+
+        for (const auto* name : { "Kicks/kick 1.wav", "mystery.wav", "thing.wav", "broken.wav" })
+            paths.add (root().getChildFile (name).getFullPathName());
+
+        return paths;
+    }
+
+    /** Runs one whole pass of a fresh analyser over the library. */
+    LibraryAnalyser::Progress analyseOnce (SampleCatalogue& catalogue, const juce::StringArray& paths)
+    {
+        LibraryAnalyser analyser (catalogue, indexFile);
+        analyser.analyse (root(), paths);
+        analyser.waitUntilIdle();
+        problem = analyser.getIndexProblem();
+        return analyser.getProgress();
+    }
+
+    juce::String featuresOf (const SampleCatalogue& catalogue, const juce::String& path) const
+    {
+        const auto known = catalogue.find (path);
+        return known.has_value() && known->features.has_value() ? known->features->toBlob().toBase64Encoding() : juce::String();
+    }
+
+    TemporaryFolder library, cache;
+    juce::File indexFile = cache.getChild ("Tarnwick/Norvik/sample-index.sqlite");
+    juce::String problem;
+};
+} // namespace
+
+TEST_F (SampleIndex, EveryFileGetsOneCategoryFromItsNameOrItsSound)
+{
+    SampleCatalogue catalogue;
+    const auto progress = analyseOnce (catalogue, files());
+
+    EXPECT_FALSE (progress.running);
+    EXPECT_EQ (progress.toAnalyse, 4);
+    EXPECT_EQ (progress.analysed, 4);
+    EXPECT_TRUE (problem.isEmpty()) << problem;
+    EXPECT_EQ (catalogue.size(), 4);
+
+    const auto kick = catalogue.find (files()[0]);
+    ASSERT_TRUE (kick.has_value());
+    EXPECT_EQ (kick->category, DrumCategory::kick);
+    EXPECT_EQ (kick->source, CategorySource::name) << "the file name decides first";
+    EXPECT_TRUE (kick->features.has_value()) << "named files are analysed too";
+
+    for (const auto& path : { files()[1], files()[2] })
+    {
+        const auto known = catalogue.find (path);
+        ASSERT_TRUE (known.has_value()) << path;
+        EXPECT_EQ (known->source, CategorySource::audio) << path;
+        EXPECT_TRUE (known->analysed) << path;
+        EXPECT_TRUE (known->features.has_value()) << path;
+    }
+
+    const auto broken = catalogue.find (files()[3]);
+    ASSERT_TRUE (broken.has_value());
+    EXPECT_EQ (broken->category, DrumCategory::other) << "undecodable and unplaced";
+    EXPECT_EQ (broken->source, CategorySource::audio);
+    EXPECT_FALSE (broken->features.has_value());
+}
+
+TEST_F (SampleIndex, ASecondLookReadsTheIndexAndOnlyChangedFilesAreAnalysedAgain)
+{
+    // Whole seconds: the framework sets file times to the second.
+    const auto unchanged = root().getChildFile ("mystery.wav");
+    const juce::Time time (2026, 0, 1, 12, 0);
+    keepModificationTime (unchanged, time);
+
+    SampleCatalogue first;
+    analyseOnce (first, files());
+    ASSERT_TRUE (indexFile.existsAsFile());
+
+    // New sound, same size and time: the index is believed, so the old features come back.
+    writeTone (unchanged, 5000.0f);
+    keepModificationTime (unchanged, time);
+
+    // New sound and a new time: analysed again.
+    const auto changed = root().getChildFile ("thing.wav");
+    writeTone (changed, 90.0f);
+    keepModificationTime (changed, changed.getLastModificationTime() + juce::RelativeTime::seconds (10));
+
+    SampleCatalogue second;
+    const auto progress = analyseOnce (second, files());
+
+    EXPECT_EQ (progress.toAnalyse, 1) << "only the changed file is decoded";
+    EXPECT_EQ (featuresOf (second, unchanged.getFullPathName()), featuresOf (first, unchanged.getFullPathName()));
+    EXPECT_NE (featuresOf (second, changed.getFullPathName()), featuresOf (first, changed.getFullPathName()));
+    EXPECT_EQ (second.size(), 4) << "undecodable files are remembered as such, not decoded again";
+}
+
+TEST_F (SampleIndex, VanishedFilesDropOutOfTheIndex)
+{
+    SampleCatalogue catalogue;
+    analyseOnce (catalogue, files());
+
+    auto remaining = files();
+    ASSERT_TRUE (juce::File (remaining[2]).deleteFile());
+    remaining.remove (2);
+    analyseOnce (catalogue, remaining);
+
+    SampleIndexDatabase index (indexFile);
+    const auto entries = index.entriesBelow (root());
+    EXPECT_EQ (entries.size(), 3u);
+    EXPECT_EQ (entries.count (files()[2]), 0u);
+    EXPECT_EQ (catalogue.size(), 3);
+}
+
+TEST_F (SampleIndex, OnlyPathsBelowTheFolderAreItsEntries)
+{
+    SampleCatalogue catalogue;
+    analyseOnce (catalogue, files());
+
+    // "Drums0" and "Drums-2" sort right next to "Drums/" but are other folders.
+    SampleIndexDatabase index (indexFile);
+    SampleIndexDatabase::Entry entry { 1, 1, {} };
+    ASSERT_TRUE (index.store ({ { library.getChild ("Drums0/a.wav").getFullPathName(), entry },
+                                { library.getChild ("Drums-2/b.wav").getFullPathName(), entry } }));
+
+    EXPECT_EQ (index.entriesBelow (root()).size(), 4u);
+    EXPECT_EQ (index.entriesBelow (root().getChildFile ("Kicks")).size(), 1u);
+}
+
+TEST_F (SampleIndex, ADamagedIndexIsRebuiltWithAMessage)
+{
+    ASSERT_TRUE (indexFile.getParentDirectory().createDirectory());
+    juce::MemoryBlock garbage (8192);
+    juce::Random (7).fillBitsRandomly (garbage.getData(), garbage.getSize());
+    ASSERT_TRUE (indexFile.replaceWithData (garbage.getData(), garbage.getSize()));
+
+    SampleCatalogue catalogue;
+    const auto progress = analyseOnce (catalogue, files());
+
+    EXPECT_EQ (problem, "Sample index was damaged: rebuilt");
+    EXPECT_EQ (progress.analysed, 4);
+    EXPECT_EQ (catalogue.size(), 4);
+    EXPECT_EQ (SampleIndexDatabase (indexFile).entriesBelow (root()).size(), 4u) << "the rebuilt index holds the results";
+}
+
+TEST_F (SampleIndex, AnIndexThatCannotBeOpenedIsBypassedWithAMessage)
+{
+    // The index's folder is a plain file: nothing can be created there.
+    ASSERT_TRUE (cache.getChild ("Tarnwick").replaceWithText ("in the way"));
+
+    SampleCatalogue catalogue;
+    const auto progress = analyseOnce (catalogue, files());
+
+    EXPECT_EQ (problem, "Sample index unavailable: analysing without it");
+    EXPECT_EQ (progress.analysed, 4);
+    EXPECT_EQ (catalogue.size(), 4);
+    EXPECT_TRUE (catalogue.find (files()[1])->features.has_value());
+}
+
+TEST_F (SampleIndex, AnIndexLockedByAnotherProgramCostsOnlyTheResultsItCouldNotKeep)
+{
+    {
+        SampleIndexDatabase create (indexFile);
+        ASSERT_TRUE (create.isOpen());
+    }
+
+    // Another program holds the write lock for longer than the analysis waits for it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ (sqlite3_open (indexFile.getFullPathName().toRawUTF8(), &other), SQLITE_OK);
+    ASSERT_EQ (sqlite3_exec (other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    SampleCatalogue catalogue;
+    const auto progress = analyseOnce (catalogue, files());
+
+    EXPECT_EQ (problem, "Sample index busy: results not kept");
+    EXPECT_EQ (progress.analysed, 4);
+    EXPECT_EQ (catalogue.size(), 4);
+
+    sqlite3_exec (other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close (other);
+
+    // Once free, the next look stores everything.
+    analyseOnce (catalogue, files());
+    EXPECT_TRUE (problem.isEmpty()) << problem;
+    EXPECT_EQ (SampleIndexDatabase (indexFile).entriesBelow (root()).size(), 4u);
+}
+
+TEST_F (SampleIndex, TwoAnalysersShareOneIndex)
+{
+    SampleCatalogue first, second;
+    LibraryAnalyser a (first, indexFile), b (second, indexFile);
+    a.analyse (root(), files());
+    b.analyse (root(), files());
+    a.waitUntilIdle();
+    b.waitUntilIdle();
+
+    EXPECT_TRUE (a.getIndexProblem().isEmpty()) << a.getIndexProblem();
+    EXPECT_TRUE (b.getIndexProblem().isEmpty()) << b.getIndexProblem();
+    EXPECT_EQ (first.size(), 4);
+    EXPECT_EQ (second.size(), 4);
+    EXPECT_EQ (featuresOf (first, files()[1]), featuresOf (second, files()[1]));
+}
+
+TEST_F (SampleIndex, AnAnalyserThatGoesMidPassLeavesItsWorkForTheNextOne)
+{
+    // Enough files for several batches.
+    juce::StringArray many;
+
+    for (int i = 0; i < 400; ++i)
+    {
+        const auto file = root().getChildFile ("many/hit " + juce::String (i) + ".wav");
+        ASSERT_TRUE (writeTone (file, 100.0f + static_cast<float> (i), 4410));
+        many.add (file.getFullPathName());
+    }
+
+    int analysedBeforeStop = 0;
+
+    {
+        SampleCatalogue catalogue;
+        LibraryAnalyser analyser (catalogue, indexFile);
+        analyser.analyse (root(), many);
+
+        while (analyser.getProgress().analysed < 64)
+            juce::Thread::sleep (1);
+
+        analysedBeforeStop = analyser.getProgress().analysed;
+    }
+
+    SampleCatalogue catalogue;
+    const auto progress = analyseOnce (catalogue, many);
+
+    EXPECT_LE (progress.toAnalyse, 400 - analysedBeforeStop);
+    EXPECT_EQ (catalogue.size(), 400);
+    EXPECT_EQ (SampleIndexDatabase (indexFile).entriesBelow (root()).size(), 400u);
+}
