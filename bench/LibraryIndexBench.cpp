@@ -67,7 +67,8 @@ void fillIndex (const juce::File& root, const juce::StringArray& files)
     std::vector<std::pair<juce::String, SampleIndexDatabase::Entry>> entries;
 
     for (const auto& file : survey->toAnalyse)
-        entries.emplace_back (file.path, SampleIndexDatabase::Entry { file.size, file.modifiedMs, someFeatures (static_cast<int> (entries.size())) });
+        entries.emplace_back (file.path, SampleIndexDatabase::Entry { file.size, file.modifiedMs, someFeatures (static_cast<int> (entries.size())),
+                                                                      DrumCategory::perc, CategorySource::audio });
 
     index.store (entries);
 }
@@ -98,9 +99,9 @@ void findWithSizesAndTimes (benchmark::State& state)
             state.SkipWithError ("find failed");
 }
 
-void reopenKnownLibrary (benchmark::State& state)
+/** Makes sure the index knows every file of the tree. */
+juce::StringArray indexedTree (const juce::File& root)
 {
-    const auto root = libraryTree();
     const auto files = SampleFolderScanner::findSampleFiles (root);
 
     if (SampleIndexDatabase (indexFile()).entriesBelow (root).size() != static_cast<size_t> (files.size()))
@@ -109,6 +110,35 @@ void reopenKnownLibrary (benchmark::State& state)
         fillIndex (root, files);
     }
 
+    return files;
+}
+
+/** What the window waits for on a known library: the index read into the catalogue, every
+    file's category known. */
+void reopenKnownLibrary (benchmark::State& state)
+{
+    const auto root = libraryTree();
+    const auto files = indexedTree (root);
+    int catalogued = 0;
+
+    for (auto _ : state)
+    {
+        SampleCatalogue catalogue;
+        SampleIndexDatabase index (indexFile());
+        catalogue.add (LibrarySurvey::catalogueFromIndex (index.entriesBelow (root)));
+        catalogued = catalogue.size();
+    }
+
+    state.counters["files"] = catalogued;
+    state.counters["index_bytes_per_file"] = static_cast<double> (indexFile().getSize()) / files.size();
+}
+
+/** The background check that follows: the folder scanned again, every file's stamp and name
+    compared with what the index holds. */
+void checkKnownLibrary (benchmark::State& state)
+{
+    const auto root = libraryTree();
+    indexedTree (root);
     size_t toAnalyse = 0;
 
     for (auto _ : state)
@@ -120,7 +150,6 @@ void reopenKnownLibrary (benchmark::State& state)
     }
 
     state.counters["files_to_analyse_again"] = static_cast<double> (toAnalyse);
-    state.counters["index_bytes_per_file"] = static_cast<double> (indexFile().getSize()) / files.size();
 }
 
 void readIndexOnly (benchmark::State& state)
@@ -166,6 +195,7 @@ void catalogueMemory (benchmark::State& state)
 BENCHMARK (firstSurvey)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK (findWithSizesAndTimes)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK (reopenKnownLibrary)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
+BENCHMARK (checkKnownLibrary)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK (readIndexOnly)->Unit (benchmark::kMillisecond)->MinTime (1.0)->UseRealTime();
 BENCHMARK (scanOnly)->Unit (benchmark::kMillisecond)->MinTime (1.0)->UseRealTime();
 BENCHMARK (catalogueMemory)->Unit (benchmark::kMillisecond)->Iterations (3);

@@ -110,7 +110,10 @@ void LibraryAnalyser::runPass (const Request& request, int generation)
 
     reportIndexProblem();
 
-    // First what costs no decoding: names, stamps and what the index already knows.
+    // A known library's categories are there at once; the survey below checks them.
+    catalogue.add (LibrarySurvey::catalogueFromIndex (known));
+
+    // Then what costs no decoding: names, stamps and what the index already knows.
     auto surveyed = LibrarySurvey::survey (request.root, request.files, known,
                                            [this, generation] { return passShouldStop (generation); });
     known.clear();
@@ -120,6 +123,7 @@ void LibraryAnalyser::runPass (const Request& request, int generation)
 
     catalogue.add (surveyed->catalogued);
     surveyed->catalogued.clear();
+    catalogue.remove (surveyed->vanished);
     index.remove (surveyed->vanished);
     toAnalyseCount = static_cast<int> (surveyed->toAnalyse.size());
 
@@ -146,12 +150,13 @@ void LibraryAnalyser::runPass (const Request& request, int generation)
             break;
 
         auto features = SoundFeatures::analyse (juce::File (pending.path), formats);
-        SampleIndexDatabase::Entry entry { pending.size, pending.modifiedMs, {} };
+        const auto knowledge = LibrarySurvey::knowledgeFrom (pending.byName, features);
+        SampleIndexDatabase::Entry entry { pending.size, pending.modifiedMs, {}, knowledge.category, knowledge.source };
 
         if (features.has_value())
             entry.features = features->toBlob();
 
-        batch.emplace_back (pending.path, LibrarySurvey::knowledgeFrom (pending.byName, std::move (features)));
+        batch.emplace_back (pending.path, knowledge);
 
         // A file that vanished or changed while listed is not worth remembering.
         if (pending.size >= 0)

@@ -48,6 +48,25 @@ SampleCatalogue::Knowledge LibrarySurvey::knowledgeFrom (const std::optional<Nam
     return known;
 }
 
+std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>>
+    LibrarySurvey::catalogueFromIndex (const std::unordered_map<juce::String, SampleIndexDatabase::Entry>& indexed)
+{
+    std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>> catalogued;
+    catalogued.reserve (indexed.size());
+
+    for (const auto& [path, entry] : indexed)
+    {
+        SampleCatalogue::Knowledge known;
+        known.category = entry.category;
+        known.source = entry.source;
+        known.features = SoundFeatures::fromBlob (entry.features);
+        known.analysed = known.features.has_value() || entry.features.isEmpty();
+        catalogued.emplace_back (path, std::move (known));
+    }
+
+    return catalogued;
+}
+
 std::optional<LibrarySurvey::Result> LibrarySurvey::survey (const juce::File& root, const juce::StringArray& files,
                                                             const std::unordered_map<juce::String, SampleIndexDatabase::Entry>& indexed,
                                                             const std::function<bool()>& shouldStop)
@@ -56,6 +75,8 @@ std::optional<LibrarySurvey::Result> LibrarySurvey::survey (const juce::File& ro
     result.catalogued.reserve (static_cast<size_t> (files.size()));
     std::unordered_set<juce::String> listed;
     listed.reserve (static_cast<size_t> (files.size()));
+    // A folder's files share its readings: each folder's names are read once.
+    std::unordered_map<juce::String, std::vector<NameCategoriser::Reading>> readingsOfFolder;
 
     for (int i = 0; i < files.size(); ++i)
     {
@@ -64,7 +85,14 @@ std::optional<LibrarySurvey::Result> LibrarySurvey::survey (const juce::File& ro
 
         auto file = examine (files[i]);
         listed.insert (file.path);
-        file.byName = NameCategoriser::categorise (juce::File (file.path), root);
+        const juce::File asFile (file.path);
+        const auto folder = asFile.getParentDirectory().getFullPathName();
+        auto folderReadings = readingsOfFolder.find (folder);
+
+        if (folderReadings == readingsOfFolder.end())
+            folderReadings = readingsOfFolder.emplace (folder, NameCategoriser::readFolders (juce::File (folder), root)).first;
+
+        file.byName = NameCategoriser::decide (NameCategoriser::read (asFile.getFileNameWithoutExtension()), folderReadings->second);
 
         if (const auto stored = indexed.find (file.path);
             stored != indexed.end() && stored->second.size == file.size && stored->second.modifiedMs == file.modifiedMs)

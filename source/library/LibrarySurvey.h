@@ -38,6 +38,11 @@ public:
                                          const std::unordered_map<juce::String, SampleIndexDatabase::Entry>& indexed,
                                          const std::function<bool()>& shouldStop);
 
+    /** The catalogue as the index holds it, before anything is checked: every entry with its
+        stored category and readable features. */
+    static std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>>
+        catalogueFromIndex (const std::unordered_map<juce::String, SampleIndexDatabase::Entry>& indexed);
+
     /** What a file is, given its name's decision and its analysed sound (nullopt when it cannot
         be decoded): the name decides where it can, the sound where it cannot, and a file that
         neither places is "other". */

@@ -21,16 +21,14 @@ bool isHatCategory (DrumCategory category)
     return category == DrumCategory::hatClosed || category == DrumCategory::hatOpen || category == DrumCategory::hatPedal;
 }
 
-/** The folder names from the file's own folder up to, not including, root; nearest first. */
-juce::StringArray folderNamesBelow (const juce::File& file, const juce::File& root)
+/** The names of folder and of its parents up to, not including, root; nearest first. Nothing
+    for a folder that is not below root. */
+juce::StringArray namesOfFoldersBelow (const juce::File& folder, const juce::File& root)
 {
     juce::StringArray names;
 
-    if (! file.isAChildOf (root))
-        return names;
-
-    for (auto folder = file.getParentDirectory(); folder != root && folder.isAChildOf (root); folder = folder.getParentDirectory())
-        names.add (folder.getFileName());
+    for (auto current = folder; current != root && current.isAChildOf (root); current = current.getParentDirectory())
+        names.add (current.getFileName());
 
     return names;
 }
@@ -87,16 +85,28 @@ NameCategoriser::Reading NameCategoriser::read (const juce::String& name)
     return reading;
 }
 
+std::vector<NameCategoriser::Reading> NameCategoriser::readFolders (const juce::File& folder, const juce::File& root)
+{
+    std::vector<Reading> readings;
+
+    for (const auto& name : namesOfFoldersBelow (folder, root))
+        readings.push_back (read (name));
+
+    return readings;
+}
+
 std::optional<NameCategoriser::Decision> NameCategoriser::categorise (const juce::File& file, const juce::File& root)
 {
-    juce::StringArray names { file.getFileNameWithoutExtension() };
-    names.addArray (folderNamesBelow (file, root));
+    return decide (read (file.getFileNameWithoutExtension()), readFolders (file.getParentDirectory(), root));
+}
 
+std::optional<NameCategoriser::Decision> NameCategoriser::decide (const Reading& fileName, const std::vector<Reading>& folders)
+{
     std::optional<DrumCategory> nearestPlaying;
 
-    for (int i = 0; i < names.size(); ++i)
+    for (size_t i = 0; i <= folders.size(); ++i)
     {
-        const auto reading = read (names[i]);
+        const auto& reading = i == 0 ? fileName : folders[i - 1];
         const auto source = i == 0 ? CategorySource::name : CategorySource::folder;
 
         if (reading.category.has_value())

@@ -3,6 +3,7 @@
 #include "DrumCategory.h"
 
 #include <optional>
+#include <vector>
 
 /** Decides a sample's category from the words in its file name and in the names of the folders
     that hold it, when those words say what it is. */
@@ -32,4 +33,11 @@ public:
         lives, not its sounds. A hi-hat named without its playing takes the playing from the
         nearest name that gives one ("Open Hats/Closed 1.wav" is closed), and is closed when none does. Nothing when no name decides. */
     static std::optional<Decision> categorise (const juce::File& file, const juce::File& root);
+
+    /** What the names of folder and its parents up to, not including, root say; nearest first.
+        A folder's files share these, so a survey of many files reads each folder once. */
+    static std::vector<Reading> readFolders (const juce::File& folder, const juce::File& root);
+
+    /** categorise() from readings already made: the file name's and its folders'. */
+    static std::optional<Decision> decide (const Reading& fileName, const std::vector<Reading>& folders);
 };

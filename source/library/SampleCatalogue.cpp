@@ -20,6 +20,14 @@ void SampleCatalogue::add (const std::vector<std::pair<juce::String, Knowledge>>
         knowledge.insert_or_assign (path, known);
 }
 
+void SampleCatalogue::remove (const juce::StringArray& paths)
+{
+    const juce::ScopedLock hold (lock);
+
+    for (const auto& path : paths)
+        knowledge.erase (path);
+}
+
 std::optional<SampleCatalogue::Knowledge> SampleCatalogue::find (const juce::String& path) const
 {
     const juce::ScopedLock hold (lock);

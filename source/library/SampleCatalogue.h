@@ -31,6 +31,8 @@ public:
 
     void add (const std::vector<std::pair<juce::String, Knowledge>>& batch);
 
+    void remove (const juce::StringArray& paths);
+
     /** What is known of the file at this full path, if anything. */
     std::optional<Knowledge> find (const juce::String& path) const;
 

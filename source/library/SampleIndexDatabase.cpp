@@ -5,7 +5,7 @@
 namespace
 {
 // Raised whenever the table's layout changes; an index of another layout is emptied.
-constexpr int schemaVersion = 1;
+constexpr int schemaVersion = 2;
 constexpr int busyTimeoutMs = 2000;
 constexpr int schemaRetryMs = 20;
 // The problems are short enough for the pad view's status line; the index's path is
@@ -176,7 +176,8 @@ bool SampleIndexDatabase::prepareSchema()
     {
         const auto create = "DROP TABLE IF EXISTS files;"
                             "CREATE TABLE files (path TEXT PRIMARY KEY NOT NULL, size INTEGER NOT NULL,"
-                            " modified INTEGER NOT NULL, features BLOB) WITHOUT ROWID;"
+                            " modified INTEGER NOT NULL, features BLOB, category TEXT NOT NULL,"
+                            " source TEXT NOT NULL) WITHOUT ROWID;"
                             "PRAGMA user_version = " + juce::String (schemaVersion) + ";";
 
         if (! succeeded (sqlite3_exec (database, create.toRawUTF8(), nullptr, nullptr, nullptr), "creating"))
@@ -229,7 +230,8 @@ std::unordered_map<juce::String, SampleIndexDatabase::Entry> SampleIndexDatabase
     // Paths below the folder sort between "folder/" and "folder0" ('0' follows '/'), a range the
     // primary key answers without a scan.
     const auto prefix = folder.getFullPathName().trimCharactersAtEnd ("/") + "/";
-    Statement query (database, "SELECT path, size, modified, features FROM files WHERE path >= ?1 AND path < ?2;");
+    Statement query (database, "SELECT path, size, modified, features, category, source FROM files"
+                                " WHERE path >= ?1 AND path < ?2;");
 
     if (! succeeded (query.getPrepareResult(), "reading"))
         return entries;
@@ -247,6 +249,9 @@ std::unordered_map<juce::String, SampleIndexDatabase::Entry> SampleIndexDatabase
 
         if (const auto bytes = sqlite3_column_bytes (query.get(), 3); bytes > 0)
             entry.features.replaceAll (sqlite3_column_blob (query.get(), 3), static_cast<size_t> (bytes));
+
+        entry.category = DrumCategories::fromIdentifier (columnText (query.get(), 4)).value_or (DrumCategory::other);
+        entry.source = DrumCategories::sourceFromIdentifier (columnText (query.get(), 5)).value_or (CategorySource::audio);
 
         entries.emplace (columnText (query.get(), 0), std::move (entry));
     }
@@ -292,7 +297,8 @@ bool SampleIndexDatabase::writeInTransaction (const char* sql, int numRows,
 
 bool SampleIndexDatabase::store (const std::vector<std::pair<juce::String, Entry>>& entries)
 {
-    return writeInTransaction ("INSERT OR REPLACE INTO files (path, size, modified, features) VALUES (?1, ?2, ?3, ?4);",
+    return writeInTransaction ("INSERT OR REPLACE INTO files (path, size, modified, features, category, source)"
+                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6);",
                                static_cast<int> (entries.size()),
                                [&entries] (sqlite3_stmt* insert, int row)
                                {
@@ -306,6 +312,9 @@ bool SampleIndexDatabase::store (const std::vector<std::pair<juce::String, Entry
                                    else
                                        sqlite3_bind_blob (insert, 4, entry.features.getData(),
                                                           static_cast<int> (entry.features.getSize()), SQLITE_TRANSIENT);
+
+                                   bindText (insert, 5, DrumCategories::identifier (entry.category));
+                                   bindText (insert, 6, DrumCategories::identifier (entry.source));
                                });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DrumCategory.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -38,6 +40,10 @@ public:
         juce::int64 modifiedMs = 0;
         /** The analysed sound; empty when the file could not be decoded. */
         juce::MemoryBlock features;
+        /** What the file was found to be, so a known library's categories are there before
+            anything is checked again. */
+        DrumCategory category = DrumCategory::other;
+        CategorySource source = CategorySource::audio;
     };
 
     /** Every entry whose path lies below folder, keyed by full path. Empty when closed. */

@@ -117,6 +117,14 @@ TEST_F (SampleIndex, ASecondLookReadsTheIndexAndOnlyChangedFilesAreAnalysedAgain
     analyseOnce (first, files());
     ASSERT_TRUE (indexFile.existsAsFile());
 
+    // The index keeps what each file was found to be, so a reopened library knows at once.
+    const auto stored = SampleIndexDatabase (indexFile).entriesBelow (root());
+    ASSERT_EQ (stored.count (files()[0]), 1u);
+    EXPECT_EQ (stored.at (files()[0]).category, DrumCategory::kick);
+    EXPECT_EQ (stored.at (files()[0]).source, CategorySource::name);
+    EXPECT_EQ (stored.at (files()[1]).category, first.find (files()[1])->category);
+    EXPECT_EQ (stored.at (files()[1]).source, CategorySource::audio);
+
     // New sound, same size and time: the index is believed, so the old features come back.
     writeTone (unchanged, 5000.0f);
     keepModificationTime (unchanged, time);
@@ -159,7 +167,7 @@ TEST_F (SampleIndex, OnlyPathsBelowTheFolderAreItsEntries)
 
     // "Drums0" and "Drums-2" sort right next to "Drums/" but are other folders.
     SampleIndexDatabase index (indexFile);
-    SampleIndexDatabase::Entry entry { 1, 1, {} };
+    SampleIndexDatabase::Entry entry { 1, 1, {}, DrumCategory::kick, CategorySource::name };
     ASSERT_TRUE (index.store ({ { library.getChild ("Drums0/a.wav").getFullPathName(), entry },
                                 { library.getChild ("Drums-2/b.wav").getFullPathName(), entry } }));
 
