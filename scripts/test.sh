@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Sets up this machine, builds Norvik and runs every test: the full suite under Xvfb, the
-# engine's concurrency stress test in a ThreadSanitizer build, the full suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzzer for a bounded time.
+# Sets up this machine, builds Norvik and runs every test: the full suite under Xvfb, both
+# plug-in formats in a headless Ardour, the engine's concurrency stress test in a
+# ThreadSanitizer build, the full suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/setup.sh
+./scripts/setup.sh --tests
 
 # Builds in a fresh clone reuse the compiler cache of earlier ones.
 export CCACHE_BASEDIR="$PWD"
@@ -21,7 +22,10 @@ configure() { # build-dir, extra cmake arguments...
 echo "== Build and run the test suite"
 configure build
 cmake --build build -j "$jobs"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j "$jobs"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j "$jobs" -LE daw
+
+echo "== Norvik in a real DAW: the VST3 and the LV2 through a headless Ardour round trip"
+ctest --test-dir build --verbose --no-tests=error -L daw
 
 echo "== Concurrency stress test under ThreadSanitizer"
 configure build-tsan -DNORVIK_SANITIZER=thread -DNORVIK_BUILD_BENCHMARKS=OFF
