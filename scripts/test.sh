@@ -14,6 +14,15 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 jobs=$(nproc)
 
+# Every processor analyses its sample folders into the sample index below the cache folder; the
+# test programs, the soak and the fuzzers keep theirs out of the user's. The compiler cache,
+# which also lives below it by default, stays where it is.
+CCACHE_DIR="$(ccache --get-config cache_dir)"
+export CCACHE_DIR
+XDG_CACHE_HOME="$(mktemp -d -t norvik-test-cache.XXXXXX)"
+export XDG_CACHE_HOME
+trap 'rm -rf "$XDG_CACHE_HOME"' EXIT
+
 configure() { # build-dir, extra cmake arguments...
     local dir=$1; shift
     [ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
