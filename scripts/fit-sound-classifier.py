@@ -8,10 +8,11 @@
 Every kit's drumkit.xml names its instruments and their layer files; hand-written rules map
 the instrument names to categories and drop the ones that say too little. The feature-dump
 program measures every file. The model is a multinomial logistic regression on standardised
-features over the drum categories (not perc and other), every category weighing the same.
+features over the drum categories and perc (not other), every category weighing the same.
 Before the final fit on every kit, each kit in
 turn is held out and classified by a model fitted on the others, and the held-out figures are
-printed on the five coarse groups (kick; snare, clap and rim; hats; toms; cymbals).
+printed on the five coarse groups (kick; snare, clap and rim; hats; toms; cymbals), on the
+drum categories exactly, and on all 13 categories.
 
 Needs python3-numpy. Deterministic: the same files give the same constants.
 """
@@ -40,9 +41,10 @@ COARSE_GROUPS = {"kick": "kick", "snare": "snare/clap/rim", "clap": "snare/clap/
                  "cymbal": "cymbals"}
 COARSE_ORDER = ["kick", "snare/clap/rim", "hats", "toms", "cymbals"]
 
-# The model names drums only. Percussion and other sounds are too varied for these features
-# (fitting them too costs the drums five points held out); their names find them instead.
-FITTED_CATEGORIES = set(COARSE_GROUPS)
+# The model names drums and percussion. Other sounds are too varied to learn from these kits
+# (nearly all are one kit of guitar chords, so held out by kit nothing would be learnt):
+# SoundClassifier answers other for recordings of several hits by rule, and names find the rest.
+FITTED_CATEGORIES = set(COARSE_GROUPS) | {"perc"}
 
 # Kits whose every instrument is of one kind whatever it is called.
 WHOLE_KIT_CATEGORIES = {"belofilms_GuitarStrums": "other", "circAfrique v4": "perc"}
@@ -166,7 +168,18 @@ def fitted_categories(labels):
     return [c for c in CATEGORIES if c in set(labels) and c in FITTED_CATEGORIES]
 
 
+# SoundFeatures::toScaledVector() holds log2 (hitCount + 1) here; SoundClassifier answers other,
+# before asking the model, for this many hits or more (minHitsOfRecording).
+HIT_COUNT_COLUMN = 24
+MIN_HITS_OF_RECORDING = 3
+
+
+def is_recording(scaled):
+    return 2.0 ** scaled[HIT_COUNT_COLUMN] - 1.0 >= MIN_HITS_OF_RECORDING - 1e-3
+
+
 def held_out_predictions(kits, x, labels, weights):
+    """What SoundClassifier would answer for each kit's files, fitted on the other kits."""
     predictions = [None] * len(labels)
     for kit in sorted(set(kits)):
         train = [i for i, k in enumerate(kits) if k != kit and labels[i] in FITTED_CATEGORIES]
@@ -174,7 +187,7 @@ def held_out_predictions(kits, x, labels, weights):
         classes = fitted_categories([labels[i] for i in train])
         model = Model(x[train], [labels[i] for i in train], weights[train], classes)
         for i, predicted in zip(test, model.predict(x[test])):
-            predictions[i] = predicted
+            predictions[i] = "other" if is_recording(x[i]) else predicted
     return predictions
 
 
@@ -193,13 +206,27 @@ def report(labels, predictions):
         print(f"  {group:<16}{actual:>6}{precision:>10.1f}%{recall:>7.1f}%")
     wrong = collections.Counter((t, g) for t, g in pairs if t != g)
     print("  confusions (truth -> guess):", ", ".join(f"{t} -> {g}: {n}" for (t, g), n in wrong.most_common()))
-    drums = [(truth, guess) for truth, guess in zip(labels, predictions) if truth in FITTED_CATEGORIES]
+    drums = [(truth, guess) for truth, guess in zip(labels, predictions) if truth in COARSE_GROUPS]
     exact = sum(truth == guess for truth, guess in drums)
-    print(f"held out by kit, the {len(FITTED_CATEGORIES)} drum categories exactly: {exact}/{len(drums)} = {100.0 * exact / len(drums):.1f}%")
+    print(f"held out by kit, the {len(COARSE_GROUPS)} drum categories exactly: {exact}/{len(drums)} = {100.0 * exact / len(drums):.1f}%")
+    perc = [guess for truth, guess in zip(labels, predictions) if truth == "perc"]
+    chosen = sum(guess == "perc" for guess in predictions)
+    right = sum(guess == "perc" for guess in perc)
+    print(f"held out by kit, perc: recall {right}/{len(perc)}, precision {right}/{chosen}")
+    exact = sum(truth == guess for truth, guess in zip(labels, predictions))
+    recordings = sum(guess == "other" for guess in predictions)
+    print(f"held out by kit, all 13 categories exactly (other only by the hit rule, chosen {recordings} times): "
+          f"{exact}/{len(labels)} = {100.0 * exact / len(labels):.1f}%")
+
+
+def float_literal(value):
+    text = f"{value:.7g}"
+    # "1f" is no C++ literal: whole numbers need a decimal point.
+    return text + ("f" if any(c in text for c in ".en") else ".0f")
 
 
 def floats(values):
-    return ", ".join(f"{value:.7g}f" for value in values)
+    return ", ".join(float_literal(value) for value in values)
 
 
 def write_header(path, model, num_files, num_kits):

@@ -74,6 +74,8 @@ const Entry entries[] = {
     { "chimes", Kind::instrument, C::perc }, { "guira", Kind::instrument, C::perc }, { "udu", Kind::instrument, C::perc },
     { "perc", Kind::generic, C::perc }, { "percussion", Kind::generic, C::perc }, { "bell", Kind::generic, C::perc },
     { "block", Kind::generic, C::perc },
+    // Struck glasses and bottles: found-sound percussion.
+    { "glass", Kind::generic, C::perc }, { "waterglass", Kind::generic, C::perc }, { "bottle", Kind::generic, C::perc },
 
     // Recordings of playing: whatever drums they hold, they are no one-shot.
     { "loop", Kind::recording, C::other }, { "break", Kind::recording, C::other }, { "breakbeat", Kind::recording, C::other },
@@ -96,7 +98,7 @@ const std::set<std::string> fillerWords { "hi", "lo", "high", "low", "mid", "dru
 /** Ordinary words holding a term with one stray letter, which must not count as that term. */
 const std::set<std::string> excludedWords {
     "atom", "tomb", "tome", "chat", "that", "what", "phat", "shat", "ghat", "khat", "hate", "hath",
-    "trim", "grim", "prim", "brim", "bride", "pride", "rider", "ohm", "bella", "belly", "scab", "scrim",
+    "trim", "grim", "prim", "brim", "bride", "pride", "rider", "ohm", "bella", "belly", "scab", "scrim", "glassy",
 };
 
 const std::map<std::string, NameTerm>& vocabulary()

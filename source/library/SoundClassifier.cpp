@@ -14,6 +14,9 @@ SoundClassifier::Result SoundClassifier::classifyWithProbability (const SoundFea
     using namespace SoundClassifierModel;
     static_assert (numFeatures == SoundFeatures::numValues, "the model was fitted on another layout");
 
+    if (features.hitCount >= minHitsOfRecording)
+        return { DrumCategory::other, 1.0f };
+
     const auto input = features.toNormalisedVector();
     std::array<float, numClasses> scores {};
 

@@ -7,9 +7,10 @@
 
     A multinomial logistic regression over the normalised features, fitted offline on labelled
     drum kits by scripts/fit-sound-classifier.py (the constants are in SoundClassifierModel.h).
-    It names drums only (kick to cymbal), never perc or other: those sounds vary too much for
-    these features, and come from names and folders instead. Deterministic and cheap: a few
-    hundred multiplications.
+    It names drums and perc. A sound with several strong attacks in its first second is a
+    recording of playing (a loop, a fill, a roll of separate hits), not a one-shot: other, by
+    rule. Other one-shots (effects, tonal hits) vary too much for these features, and come from
+    names and folders. Deterministic and cheap: a few hundred multiplications.
 
         auto features = SoundFeatures::analyse (file, formats);
         if (features) category = SoundClassifier::classify (*features); */
@@ -19,8 +20,12 @@ public:
     struct Result
     {
         DrumCategory category;
-        float probability; // the model's belief in category, 0..1
+        float probability; // the model's belief in category, 0..1; 1 for a recording of playing
     };
+
+    /** Attacks in the first second from which a sound is taken for a recording of playing: a
+        one-shot has one, a flam or a double stroke two. */
+    static constexpr float minHitsOfRecording = 3.0f;
 
     static DrumCategory classify (const SoundFeatures&);
     static Result classifyWithProbability (const SoundFeatures&);

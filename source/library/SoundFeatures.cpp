@@ -108,6 +108,52 @@ struct Envelope
         return total > 0.0 ? static_cast<float> (weighted / total) * secondsPerBlock : 0.0f;
     }
 
+    /** Attacks: rises of 12 dB above the quietest level since the last one had died down by
+        12 dB, to within 20 dB of the loudest block. A one-shot has one, however it rings. */
+    int countHits (int peakBlock) const
+    {
+        const auto loudEnough = smoothedRms[static_cast<size_t> (peakBlock)] * 0.1f;
+        auto trough = 0.0f; // silence before the file
+        auto hitPeak = 0.0f;
+        auto inHit = false;
+        int hits = 0;
+
+        for (const auto level : smoothedRms)
+        {
+            if (inHit)
+            {
+                hitPeak = std::max (hitPeak, level);
+
+                if (level <= hitPeak * 0.25f)
+                {
+                    inHit = false;
+                    trough = level;
+                }
+            }
+            else
+            {
+                trough = std::min (trough, level);
+
+                if (level >= loudEnough && level >= trough * 4.0f)
+                {
+                    ++hits;
+                    inHit = true;
+                    hitPeak = level;
+                }
+            }
+        }
+
+        return hits;
+    }
+
+    /** Blocks louder than peak * ratio, wherever they are: a ringing tail counts, and so do
+        the hits of a loop. */
+    int blocksAbove (int peakBlock, float ratio) const
+    {
+        const auto threshold = smoothedRms[static_cast<size_t> (peakBlock)] * ratio;
+        return static_cast<int> (std::count_if (smoothedRms.begin(), smoothedRms.end(), [&] (float level) { return level >= threshold; }));
+    }
+
     /** Blocks from the loudest one until the last one louder than peak * ratio. */
     int blocksUntilLastAbove (int peakBlock, float ratio) const
     {
@@ -374,6 +420,9 @@ std::optional<SoundFeatures> SoundFeatures::analyse (const float* samples, int n
     features.decayDbPerSecond = envelope.decayDbPerSecond (peakBlock, fittedBlocks, secondsPerBlock);
     features.temporalCentroidSeconds = envelope.temporalCentroidSeconds (onset / envelope.blockSize, secondsPerBlock);
 
+    features.hitCount = static_cast<float> (envelope.countHits (peakBlock));
+    features.loudSeconds = static_cast<float> (envelope.blocksAbove (peakBlock, 0.1f)) * secondsPerBlock;
+
     const auto audibleEnd = std::min (numSamples, (peakBlock + audibleBlocks) * envelope.blockSize);
     int crossings = 0;
     for (int i = onset + 1; i < audibleEnd; ++i)
@@ -386,6 +435,7 @@ std::optional<SoundFeatures> SoundFeatures::analyse (const float* samples, int n
     const auto spectrumOrder = nextPowerOfTwoOrder (sampleRate * 0.04);
     auto spectra = measurePowerSpectra (samples + onset, numSamples - onset, spectrumOrder);
     features.tailCentroidHz = static_cast<float> (centroidOf (spectra.body, sampleRate / (1 << spectrumOrder)));
+    features.strikeCentroidHz = static_cast<float> (centroidOf (spectra.strike, sampleRate / (1 << spectrumOrder)));
 
     for (size_t bin = 0; bin < spectra.strike.size(); ++bin)
         spectra.strike[bin] += spectra.body[bin];
@@ -410,7 +460,8 @@ SoundFeatures::Vector SoundFeatures::toValues() const
     for (auto value : bandEnergies)
         *out++ = value;
 
-    for (auto value : { zeroCrossingsPerSecond, durationSeconds, pitchHz, pitchConfidence, lowPeakHz })
+    for (auto value : { zeroCrossingsPerSecond, durationSeconds, pitchHz, pitchConfidence, lowPeakHz,
+                        strikeCentroidHz, hitCount, loudSeconds })
         *out++ = value;
 
     return values;
@@ -430,7 +481,8 @@ SoundFeatures SoundFeatures::fromValues (const Vector& values)
         value = *in++;
 
     for (auto* value : { &features.zeroCrossingsPerSecond, &features.durationSeconds,
-                         &features.pitchHz, &features.pitchConfidence, &features.lowPeakHz })
+                         &features.pitchHz, &features.pitchConfidence, &features.lowPeakHz,
+                         &features.strikeCentroidHz, &features.hitCount, &features.loudSeconds })
         *value = *in++;
 
     return features;
@@ -459,6 +511,9 @@ SoundFeatures::Vector SoundFeatures::toScaledVector() const
     *out++ = scaledLog2 (pitchHz, 20.0f);
     *out++ = pitchConfidence;
     *out++ = scaledLog2 (lowPeakHz, 20.0f);
+    *out++ = scaledLog2 (strikeCentroidHz, 50.0f);
+    *out++ = scaledLog2 (hitCount, 1.0f);
+    *out++ = scaledLog10 (loudSeconds, 0.001f);
 
     return scaled;
 }

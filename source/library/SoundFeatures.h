@@ -36,8 +36,11 @@ struct SoundFeatures
     float pitchHz = 0.0f;             // strongest periodicity between 40 Hz and 1 kHz, 0 if none
     float pitchConfidence = 0.0f;     // 0..1: how periodic the sound is at pitchHz
     float lowPeakHz = 0.0f;           // the strongest frequency between 30 Hz and 1 kHz
+    float strikeCentroidHz = 0.0f;    // the centroid of the first 46 ms (windowed, so mostly 10-35 ms): the strike
+    float hitCount = 0.0f;            // strong attacks in the analysed second: 1 for a one-shot, more for a loop
+    float loudSeconds = 0.0f;         // time within 20 dB of the loudest moment: long for sustained sounds
 
-    static constexpr int numValues = 14 + numBands;
+    static constexpr int numValues = 17 + numBands;
     using Vector = std::array<float, numValues>;
 
     /** Nullopt when the file cannot be decoded, is empty, or claims a size it cannot hold. */
@@ -60,7 +63,7 @@ struct SoundFeatures
         feature that differs by one typical spread. */
     static float distance (const SoundFeatures&, const SoundFeatures&);
 
-    static constexpr juce::uint8 blobVersion = 1;
+    static constexpr juce::uint8 blobVersion = 2;
     juce::MemoryBlock toBlob() const;
 
     /** Nullopt for a blob of another version or size, or holding values that are not finite. */

@@ -62,6 +62,8 @@ TEST (NameCategoriser, LibraryStyleFileNames)
         { "Bass Drum 1.wav", "kick" }, { "Hi-Hat Semi-Open.wav", "hat_open" }, { "SabianHatPedal-Soft.wav", "hat_pedal" },
         { "Cowbell.wav", "perc" }, { "Tambourine Foot.wav", "perc" }, { "Splash 10.wav", "cymbal" }, { "china 18.wav", "cymbal" },
         { "Crash Cymbal.wav", "crash" }, { "Cymbal 2.wav", "cymbal" }, { "Bell.wav", "perc" },
+        // Struck glasses and bottles are found-sound percussion.
+        { "WaterglassHi-Soft.wav", "perc" }, { "Glass Hit 2.wav", "perc" }, { "bottles.wav", "perc" },
     });
 }
 
@@ -104,7 +106,7 @@ TEST (NameCategoriser, WordsThatMerelyContainATermDecideNothing)
         { "bottom.wav", nullptr }, { "atom.wav", nullptr }, { "custom.wav", nullptr }, { "chat.wav", nullptr },
         { "that.wav", nullptr }, { "Phat.wav", nullptr }, { "trim.wav", nullptr }, { "Kickstart.wav", nullptr },
         { "override.wav", nullptr }, { "808.wav", nullptr }, { "Take 1.wav", nullptr }, { "Open.wav", nullptr },
-        { "Custom Kit/bottom 01.wav", nullptr },
+        { "Custom Kit/bottom 01.wav", nullptr }, { "Glassy.wav", nullptr },
     });
 }
 

@@ -72,3 +72,18 @@ TEST (SoundClassifier, NamesSyntheticDrumsOfEachGroup)
     EXPECT_TRUE (snares.count (SoundClassifier::classify (snare)))
         << DrumCategories::identifier (SoundClassifier::classify (snare));
 }
+
+TEST (SoundClassifier, SeveralHitsInTheFirstSecondAreARecordingNotADrum)
+{
+    // The kick of NamesSyntheticDrumsOfEachGroup, played four times a second.
+    const auto kicks = featuresOf (2.0, [] (float t)
+    {
+        const auto since = std::fmod (t, 0.25f);
+        const auto phase = twoPi * (50.0f * since + 100.0f * (1.0f - std::exp (-since / 0.03f)) * 0.03f);
+        return 0.95f * std::exp (-25.0f * since) * std::sin (phase);
+    });
+
+    const auto result = SoundClassifier::classifyWithProbability (kicks);
+    EXPECT_EQ (result.category, DrumCategory::other) << DrumCategories::identifier (result.category);
+    EXPECT_EQ (result.probability, 1.0f);
+}

@@ -64,6 +64,47 @@ TEST_F (SoundFeaturesTest, DecayingLowSineIsDarkPitchedAndDecaysAtItsRate)
     EXPECT_NEAR (features->decay40Seconds, 0.768f, 0.03f);
     EXPECT_LT (features->attackSeconds, 0.01f);
     EXPECT_FLOAT_EQ (features->durationSeconds, 1.5f); // the whole file, not the analysed second
+    EXPECT_EQ (features->hitCount, 1.0f);
+    EXPECT_NEAR (features->loudSeconds, 0.384f, 0.03f);
+}
+
+TEST_F (SoundFeaturesTest, CountsTheHitsOfARecordingAndHowLongItStaysLoud)
+{
+    // Four strokes 250 ms apart, each dying away within 100 ms; the last is the quietest, at -12 dB.
+    const auto strokes = analyseGenerated ("strokes.wav", 1.2, 44100.0, [] (float t)
+    {
+        const auto stroke = std::min (3, static_cast<int> (t / 0.25f));
+        const auto since = t - 0.25f * static_cast<float> (stroke);
+        const auto level = stroke == 3 ? 0.2f : 0.8f;
+        return level * std::exp (-40.0f * since) * std::sin (twoPi * 200.0f * t);
+    });
+
+    // An organ-like tone that holds its level past the analysed second.
+    const auto held = analyseGenerated ("held.wav", 2.0, 44100.0, [] (float t)
+    {
+        return 0.5f * std::min (1.0f, t / 0.01f) * std::sin (twoPi * 330.0f * t);
+    });
+
+    ASSERT_TRUE (strokes && held);
+    EXPECT_EQ (strokes->hitCount, 4.0f);
+    EXPECT_EQ (held->hitCount, 1.0f);
+    EXPECT_NEAR (held->loudSeconds, 1.0f, 0.01f);
+    EXPECT_LT (strokes->loudSeconds, 0.4f); // each stroke is loud for about 60 ms
+}
+
+TEST_F (SoundFeaturesTest, StrikeCentroidDescribesTheAttackAndTailCentroidTheBody)
+{
+    // 30 ms of noise (the strike frame's window weighs its middle most) over a 100 Hz body that rings on.
+    auto noise = whiteNoise (0.9f);
+    const auto features = analyseGenerated ("click.wav", 0.8, 44100.0, [=] (float t)
+    {
+        const auto click = t < 0.03f ? noise (t) : 0.0f;
+        return click + 0.5f * std::exp (-4.0f * t) * std::sin (twoPi * 100.0f * t);
+    });
+
+    ASSERT_TRUE (features.has_value());
+    EXPECT_GT (features->strikeCentroidHz, 2000.0f);
+    EXPECT_LT (features->tailCentroidHz, 200.0f);
 }
 
 TEST_F (SoundFeaturesTest, PitchAndCentroidFollowTheToneAtAnySampleRate)
