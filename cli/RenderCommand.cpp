@@ -5,6 +5,7 @@
 #include "FieldEscaper.h"
 #include "KitChoice.h"
 #include "MidiSchedule.h"
+#include "ProcessorKitBridge.h"
 #include "ProgressBar.h"
 #include "SoundJudgement.h"
 #include "ValtorineAudioProcessor.h"
@@ -61,6 +62,16 @@ void render (ValtorineAudioProcessor& processor, const MidiSchedule& schedule, j
     }
 }
 
+/** The category the library gave the file; a file it has not settled (a kit's file from
+    elsewhere, or one still waiting for its sound's analysis) is categorised here instead. */
+DrumCategory categoryOf (const ValtorineAudioProcessor& processor, const FileCategoriser& categoriser, const juce::String& path)
+{
+    if (const auto known = processor.sampleCatalogue.find (path); known.has_value() && SampleCatalogue::knowsCategory (*known))
+        return known->category;
+
+    return categoriser.categorise (juce::File (path), processor.sampleFolder).category;
+}
+
 void printKit (const ValtorineAudioProcessor& processor)
 {
     const FileCategoriser categoriser (SoundJudgement::categorise, true);
@@ -69,7 +80,7 @@ void printKit (const ValtorineAudioProcessor& processor)
     {
         const auto& path = processor.padSamplePaths[pad];
         const auto category = path.isEmpty() ? juce::String ("-")
-                                             : juce::String (DrumCategories::identifier (categoriser.categorise (juce::File (path), processor.sampleFolder).category));
+                                             : juce::String (DrumCategories::identifier (categoryOf (processor, categoriser, path)));
 
         const auto line = juce::String (pad) + "\t" + noteNames[pad] + "\t" + category + "\t" + FieldEscaper::escape (path) + "\n";
         std::cout << line.toStdString();
@@ -77,11 +88,36 @@ void printKit (const ValtorineAudioProcessor& processor)
 
     std::cout.flush();
 }
+
+/** The GM kit: each pad picks among its role's files, so the folder's categories must be known
+    first. The folder is scanned and analysed to the end before any pick, which also keeps
+    seeded picks independent of how far the analysis had got. */
+void fillGmKit (ValtorineAudioProcessor& processor, const juce::File& folder,
+                std::optional<juce::int64> seed, const std::optional<KitDocument>& kit)
+{
+    const juce::ScopedLock padStateWriter (processor.padStateLock);
+
+    if (seed.has_value())
+        processor.seedRandomPicks (*seed);
+
+    processor.setGmKitMode (true);
+    processor.sampleFolder = folder;
+    processor.scanSampleFolder();
+    processor.folderLoaded = true;
+    processor.libraryAnalyser.waitUntilIdle();
+
+    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+        if (! processor.padLocked[pad])
+            processor.loadRandomSample (pad);
+
+    if (kit.has_value())
+        ProcessorKitBridge::apply (*kit, processor);
+}
 } // namespace
 
 int RenderCommand::run (const juce::StringArray& arguments)
 {
-    const auto parsed = ArgumentParser ({}, { "--folder", "--midi", "--out", "--rate", "--block", "--seed", "--kit" }).parse (arguments);
+    const auto parsed = ArgumentParser ({ "--gm-kit" }, { "--folder", "--midi", "--out", "--rate", "--block", "--seed", "--kit" }).parse (arguments);
 
     if (parsed.failed())
         return CommandErrors::usage (parsed.error);
@@ -139,7 +175,11 @@ int RenderCommand::run (const juce::StringArray& arguments)
     processor.setNonRealtime (true);
     processor.setRateAndBufferSizeDetails (static_cast<double> (*rate), static_cast<int> (*blockSize));
     processor.prepareToPlay (static_cast<double> (*rate), static_cast<int> (*blockSize));
-    KitChoice::fill (processor, folder, seed, kit);
+
+    if (parsed.hasFlag ("--gm-kit"))
+        fillGmKit (processor, folder, seed, kit);
+    else
+        KitChoice::fill (processor, folder, seed, kit);
 
     const auto length = renderLength (processor, *schedule);
 

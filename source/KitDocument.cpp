@@ -1,5 +1,6 @@
 #include "KitDocument.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -7,6 +8,8 @@ namespace
 constexpr auto samplesKey = "samples";
 constexpr auto locksKey = "locks";
 constexpr auto folderPathKey = "folderPath";
+constexpr auto rolesKey = "roles";
+constexpr auto gmKitKey = "gmKit";
 constexpr int maximumPads = 12;
 
 // A kit is two levels deep. The JSON parser recurses once per level, so a file of a million
@@ -114,6 +117,17 @@ juce::String KitDocument::toJson() const
     out << "," << lineBreak;
     out << "  \"" << folderPathKey << "\": ";
     appendQuoted (out, folderPath);
+
+    const auto hasRoles = gmKit || std::any_of (pads.begin(), pads.end(), [] (const Pad& pad) { return pad.role.has_value(); });
+
+    if (hasRoles)
+    {
+        out << "," << lineBreak;
+        appendArrayMember (out, rolesKey, pads, [] (juce::String& o, const Pad& pad) { appendQuoted (o, PadRoles::identifier (pad.role)); });
+        out << "," << lineBreak;
+        out << "  \"" << gmKitKey << "\": " << (gmKit ? "true" : "false");
+    }
+
     out << lineBreak << "}";
     return out;
 }
@@ -134,9 +148,11 @@ std::optional<KitDocument> KitDocument::fromJson (const juce::String& text)
 
     KitDocument kit;
     kit.folderPath = object->getProperty (folderPathKey).toString();
+    kit.gmKit = object->getProperty (gmKitKey).isBool() && static_cast<bool> (object->getProperty (gmKitKey));
 
     const auto* samples = object->getProperty (samplesKey).getArray();
     const auto* locks = object->getProperty (locksKey).getArray();
+    const auto* roles = object->getProperty (rolesKey).getArray();
 
     if (samples == nullptr || locks == nullptr)
         return kit;
@@ -148,6 +164,10 @@ std::optional<KitDocument> KitDocument::fromJson (const juce::String& text)
         Pad pad;
         pad.samplePath = samples->getReference (i).toString();
         pad.locked = i < locks->size() && static_cast<bool> (locks->getReference (i));
+
+        if (roles != nullptr && i < roles->size() && roles->getReference (i).isString())
+            pad.role = PadRoles::fromIdentifier (roles->getReference (i).toString());
+
         kit.pads.push_back (pad);
     }
 

@@ -1,33 +1,45 @@
 #pragma once
 
+#include "playing/PadRoles.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
 #include <vector>
 
-/** One saved kit: the sample folder and, per pad, the sample path and lock flag. A kit file's
-    name is the kit's name, so the document itself holds no name. */
+/** One saved kit: the sample folder, per pad the sample path, lock flag and role, and whether
+    the kit plays in GM kit mode. A kit file's name is the kit's name, so the document itself
+    holds no name. */
 struct KitDocument
 {
     struct Pad
     {
+        // A constructor rather than aggregate initialisation, so kits written as
+        // { path, locked } need not spell out the role.
+        Pad (juce::String path = {}, bool isLocked = false, PadRole padRole = {})
+            : samplePath (std::move (path)), locked (isLocked), role (padRole) {}
+
         juce::String samplePath; // empty for a pad without a sample
         bool locked = false;
+        PadRole role; // any unless set
     };
 
     /** The pads the kit sets, from pad 0 on. A written kit always has twelve; a read one may
         have fewer, and none when its file lacks either array. */
     std::vector<Pad> pads;
     juce::String folderPath;
+    bool gmKit = false;
 
     /** The kit file's text: CR LF line breaks, two-space indent, raw UTF-8, no final line break.
         Written by hand because the JUCE 7 formatter escapes every non-ASCII character and
-        writes BEL as the invalid escape \a. */
+        writes BEL as the invalid escape \a. A kit with a role or in GM kit mode adds "roles"
+        and "gmKit" after the other members, which older readers ignore; any other kit is
+        written exactly as before roles existed. */
     juce::String toJson() const;
 
     /** Interprets a kit file's text. Returns nothing unless the top level is a JSON object
         (or when the text nests more than 64 levels deep); members missing or of the wrong
-        type leave their part of the kit empty. */
+        type leave their part of the kit empty. Roles missing or unknown read as any. */
     static std::optional<KitDocument> fromJson (const juce::String& text);
 
 };

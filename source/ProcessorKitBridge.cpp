@@ -19,9 +19,10 @@ KitDocument ProcessorKitBridge::capture (const ValtorineAudioProcessor& processo
     KitDocument kit;
 
     for (size_t pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
-        kit.pads.push_back ({ processor.padSamplePaths[pad], processor.padLocked[pad] });
+        kit.pads.push_back ({ processor.padSamplePaths[pad], processor.padLocked[pad], processor.padRoles[pad] });
 
     kit.folderPath = processor.sampleFolder.getFullPathName();
+    kit.gmKit = processor.isGmKitMode();
     return kit;
 }
 
@@ -29,14 +30,19 @@ ProcessorKitBridge::Applied ProcessorKitBridge::apply (const KitDocument& kit, V
 {
     const juce::ScopedLock padStateWriter (processor.padStateLock);
     Applied applied;
+    const auto numPads = juce::jmin (kit.pads.size(), static_cast<size_t> (ValtorineAudioProcessor::numPads));
+
+    // Roles first, so the pads the new folder re-rolls and the kit's missing pads pick by them.
+    processor.setGmKitMode (kit.gmKit);
+
+    for (size_t pad = 0; pad < numPads; ++pad)
+        processor.setPadRole (static_cast<int> (pad), kit.pads[pad].role);
 
     if (const auto folder = absoluteFile (kit.folderPath); folder.has_value() && folder->isDirectory())
     {
         processor.setSampleFolder (*folder);
         applied.folderChanged = true;
     }
-
-    const auto numPads = juce::jmin (kit.pads.size(), static_cast<size_t> (ValtorineAudioProcessor::numPads));
 
     for (size_t pad = 0; pad < numPads; ++pad)
     {

@@ -9,7 +9,8 @@ class ValtorineAudioProcessor;
 class ProcessorKitBridge
 {
 public:
-    /** The processor's twelve sample paths and lock flags, in pad order, and its sample folder. */
+    /** The processor's twelve sample paths, lock flags and roles, in pad order, its sample
+        folder and its GM kit mode. */
     static KitDocument capture (const ValtorineAudioProcessor& processor);
 
     struct Applied
@@ -17,10 +18,12 @@ public:
         bool folderChanged = false; // the kit's folder became the sample folder
     };
 
-    /** Loads a kit into the processor. First the kit's folder, if it is an existing folder,
-        becomes the sample folder, which re-rolls the pads unlocked until now. Then each pad the
-        kit holds gets the kit's sample, if that file exists, and the kit's lock flag; a pad whose
-        sample is missing keeps what it has. A missing folder leaves the sample folder alone.
+    /** Loads a kit into the processor. First the kit's GM kit mode and the roles of the pads it
+        holds (a kit without them turns the mode off and makes every pad any). Then the kit's
+        folder, if it is an existing folder, becomes the sample folder, which re-rolls the pads
+        unlocked until now by those roles. Then each pad the kit holds gets the kit's sample, if
+        that file exists, and the kit's lock flag; a pad whose sample is missing keeps what it
+        has. A missing folder leaves the sample folder alone.
         Relative paths count as missing: they would resolve against the host's working folder. */
     static Applied apply (const KitDocument& kit, ValtorineAudioProcessor& processor);
 };

@@ -8,7 +8,9 @@
 #include "SampleSizeCheck.h"
 #include "SoftClipper.h"
 #include "StateBlobCheck.h"
+#include "playing/GmDrumMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -59,6 +61,8 @@ juce::AudioProcessor::BusesProperties ValtorineAudioProcessor::busesFor (Wrapper
     return buses.withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
+static_assert (ValtorineAudioProcessor::numPads == GmDrumMap::numPads && ValtorineAudioProcessor::numPads <= HatChoke::maximumPads);
+
 ValtorineAudioProcessor::ValtorineAudioProcessor()
     : juce::AudioProcessor (busesFor (juce::PluginHostType::getPluginLoadedAs()))
 {
@@ -81,6 +85,7 @@ const juce::String ValtorineAudioProcessor::getName() const { return "Valtorine"
 void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
+    hatChoke.setSampleRate (sampleRate);
 
     if (sampleRate <= 0.0 || sampleRate == hostSampleRate)
         return;
@@ -116,6 +121,66 @@ void ValtorineAudioProcessor::startPad (int padIndex, float gain)
     padPositions[padIndex].store (0);
     padGains[padIndex].store (gain);
     padTriggerCounts[padIndex].fetch_add (1);
+
+    // The fade starts at this note's frame: everything before it is rendered already.
+    if (const auto cutPads = hatChoke.padsCutBy (padIndex); cutPads != 0)
+    {
+        for (int pad = 0; pad < numPads; ++pad)
+        {
+            const auto position = padPositions[pad].load();
+
+            if ((cutPads & (1u << pad)) != 0 && position >= 0 && position < padLengths[pad])
+                hatChoke.startFade (pad, padTriggerCounts[pad].load());
+        }
+    }
+}
+
+void ValtorineAudioProcessor::publishHatPads()
+{
+    std::uint32_t cutting = 0, cut = 0;
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        if (padRoles[pad] == DrumCategory::hatClosed || padRoles[pad] == DrumCategory::hatPedal)
+            cutting |= 1u << pad;
+        else if (padRoles[pad] == DrumCategory::hatOpen)
+            cut |= 1u << pad;
+    }
+
+    hatChoke.setPads (cutting, cut);
+}
+
+void ValtorineAudioProcessor::setGmKitMode (bool shouldBeOn)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        padRoles[pad] = shouldBeOn ? PadRole (GmDrumMap::roles()[static_cast<size_t> (pad)]) : PadRole();
+
+        if (! shouldBeOn)
+            padRoleFellBack[pad] = false;
+    }
+
+    publishHatPads();
+    gmKitMode = shouldBeOn;
+    hatChoke.setEnabled (shouldBeOn);
+}
+
+bool ValtorineAudioProcessor::isGmKitMode() const noexcept
+{
+    return gmKitMode.load();
+}
+
+void ValtorineAudioProcessor::setPadRole (int padIndex, PadRole role)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    padRoles[padIndex] = role;
+
+    if (! role.has_value())
+        padRoleFellBack[padIndex] = false;
+
+    publishHatPads();
 }
 
 void ValtorineAudioProcessor::renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock)
@@ -134,19 +199,40 @@ void ValtorineAudioProcessor::renderPads (float* left, float* right, int startFr
         const auto* sourceLeft = source.getReadPointer (0, startPosition);
         const auto* sourceRight = source.getReadPointer (source.getNumChannels() > 1 ? 1 : 0, startPosition);
         const auto gain = padGains[pad].load();
-        const auto framesToPlay = std::min (frames, length - startPosition);
+        auto framesToPlay = std::min (frames, length - startPosition);
+        const auto fadeLeft = hatChoke.framesLeft (pad, padTriggerCounts[pad].load (std::memory_order_relaxed));
+        bool fadedOut = false;
 
-        for (int i = 0; i < framesToPlay; ++i)
+        if (fadeLeft > 0)
         {
-            left[startFrame + i] += sourceLeft[i] * gain;
-            right[startFrame + i] += sourceRight[i] * gain;
+            // A choked pad: the gain falls linearly to 0, and the pad stops where it reaches it.
+            framesToPlay = std::min (framesToPlay, fadeLeft);
+            const auto step = hatChoke.fadeStep (pad);
+
+            for (int i = 0; i < framesToPlay; ++i)
+            {
+                const auto fadedGain = gain * step * static_cast<float> (fadeLeft - i - 1);
+                left[startFrame + i] += sourceLeft[i] * fadedGain;
+                right[startFrame + i] += sourceRight[i] * fadedGain;
+            }
+
+            hatChoke.advance (pad, framesToPlay);
+            fadedOut = framesToPlay == fadeLeft;
+        }
+        else
+        {
+            for (int i = 0; i < framesToPlay; ++i)
+            {
+                left[startFrame + i] += sourceLeft[i] * gain;
+                right[startFrame + i] += sourceRight[i] * gain;
+            }
         }
 
         auto endPosition = startPosition + framesToPlay;
 
         // A sample that runs out before the block's last frame stops at -1; one whose last
         // frame is the block's last keeps position == length, which also means stopped.
-        if (endPosition == length && (framesToPlay < frames || ! endsBlock))
+        if (fadedOut || (endPosition == length && (framesToPlay < frames || ! endsBlock)))
             endPosition = -1;
 
         // An audition from the message thread may have restarted the pad meanwhile: keep it.
@@ -169,6 +255,8 @@ void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     // Events stamped outside the block belong to its first or last frame.
     auto frameOf = [&] (const juce::MidiMessageMetadata& event) { return juce::jlimit (0, lastFrame, event.samplePosition); };
 
+    const auto& padsByNote = gmKitMode.load() ? GmDrumMap::padsByNote() : GmDrumMap::chromaticPadsByNote();
+
     // Starts the pads of every note-on due at or before frame. Raw bytes are read so that no
     // event, however long, is copied on the audio thread.
     auto applyNoteOnsUpTo = [&] (int frame)
@@ -177,8 +265,11 @@ void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
         {
             const auto event = *midiEvent;
 
-            if (event.numBytes >= 3 && (event.data[0] & 0xf0) == 0x90 && event.data[2] > 0)
-                startPad ((event.data[1] & 0x7f) % numPads, static_cast<float> (event.data[2] & 0x7f) / 127.0f);
+            if (event.numBytes < 3 || (event.data[0] & 0xf0) != 0x90 || event.data[2] == 0)
+                continue;
+
+            if (const auto pad = padsByNote[event.data[1] & 0x7f]; pad != GmDrumMap::noPad)
+                startPad (pad, static_cast<float> (event.data[2] & 0x7f) / 127.0f);
         }
     };
 
@@ -285,8 +376,12 @@ void ValtorineAudioProcessor::loadRandomSample (int padIndex)
         if (other != padIndex && padSamplePaths[other].isNotEmpty())
             heldElsewhere.add (padSamplePaths[other]);
 
-    // The scan's order depends on the file system; a seeded pick draws from the sorted list.
-    const auto& files = picksAreSeeded ? sortedSampleFiles : sampleFiles;
+    // The scan's order depends on the file system; a seeded pick draws from a sorted list.
+    const auto& folderFiles = picksAreSeeded ? sortedSampleFiles : sampleFiles;
+    const auto role = padRoles[padIndex];
+    const auto& roleFiles = role.has_value() ? roleFileLists.filesOf (*role, sampleCatalogue, sampleFolder, picksAreSeeded) : folderFiles;
+    padRoleFellBack[padIndex] = role.has_value() && roleFiles.isEmpty();
+    const auto& files = roleFiles.isEmpty() ? folderFiles : roleFiles;
     auto& random = picksAreSeeded ? seededRandom : juce::Random::getSystemRandom();
     loadSampleFromFile (padIndex, juce::File (SamplePicker::pick (files, heldElsewhere, random)));
 }
@@ -379,12 +474,22 @@ void ValtorineAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty ("sampleFolder", sampleFolder.getFullPathName(), nullptr);
     state.setProperty ("folderLoaded", folderLoaded, nullptr);
 
+    // Without a role or the mode, the state is written exactly as before they existed.
+    const auto hasRoles = gmKitMode.load() || std::any_of (std::begin (padRoles), std::end (padRoles), [] (const PadRole& role) { return role.has_value(); });
+
+    if (hasRoles)
+        state.setProperty ("gmKit", gmKitMode.load(), nullptr);
+
     for (int pad = 0; pad < numPads; ++pad)
     {
         juce::ValueTree padState ("PAD");
         padState.setProperty ("locked", padLocked[pad], nullptr);
         padState.setProperty ("samplePath", padSamplePaths[pad], nullptr);
         padState.setProperty ("sampleName", padSampleNames[pad], nullptr);
+
+        if (hasRoles)
+            padState.setProperty ("role", PadRoles::identifier (padRoles[pad]), nullptr);
+
         state.appendChild (padState, nullptr);
     }
 
@@ -426,6 +531,18 @@ void ValtorineAudioProcessor::setStateInformation (const void* data, int sizeInB
             sampleFiles.clear();
         }
     }
+
+    // States from before roles existed read as every pad any, GM kit mode off.
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        padRoles[pad] = PadRoles::fromIdentifier (state.getChild (pad).getProperty ("role").toString());
+        padRoleFellBack[pad] = false;
+    }
+
+    publishHatPads();
+    const auto gmKitStored = static_cast<bool> (state.getProperty ("gmKit", false));
+    gmKitMode = gmKitStored;
+    hatChoke.setEnabled (gmKitStored);
 
     for (int pad = 0; pad < numPads && pad < state.getNumChildren(); ++pad)
     {

@@ -2,6 +2,9 @@
 
 #include "library/LibraryAnalyser.h"
 #include "library/SampleCatalogue.h"
+#include "playing/HatChoke.h"
+#include "playing/PadRoles.h"
+#include "playing/RoleFileLists.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -9,7 +12,9 @@
 #include <atomic>
 
 /** Norvik's audio processor: twelve pads, each playing one sample file picked at random from a
-    folder of drum samples. MIDI note n plays pad n % 12 at gain velocity / 127. */
+    folder of drum samples, among the files of the pad's role when it has one. MIDI note n
+    plays pad n % 12 at gain velocity / 127; in GM kit mode notes follow the General MIDI drum
+    map instead, and closed and pedal hi-hats cut the open one. */
 class ValtorineAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -49,7 +54,10 @@ public:
     /** Rebuilds sampleFiles from sampleFolder and has the library analyse them in the background. */
     void scanSampleFolder();
     /** Loads a random file of sampleFiles into the pad, preferring files no other pad holds.
-        Ignores the pad's lock: callers that re-roll skip locked pads themselves. */
+        A pad with a role picks among the catalogue's files of that category; while there are
+        none (none in the folder, or not analysed yet) it picks from every file and
+        padRoleFellBack says so. Ignores the pad's lock: callers that re-roll skip locked pads
+        themselves. */
     void loadRandomSample (int padIndex);
     /** Makes every later random pick a function of seed and the set of files, whatever order
         the file system lists them in. Unseeded picks use a time-seeded generator. */
@@ -61,14 +69,23 @@ public:
     /** Locks or unlocks the pad, under padStateLock. */
     void setPadLocked (int padIndex, bool shouldBeLocked);
 
+    /** On: the pads take the General MIDI kit's roles and notes follow the General MIDI drum
+        map, with the hi-hat choke. Off: every pad's role becomes any and note n plays pad
+        n % 12. Neither re-rolls a pad. */
+    void setGmKitMode (bool shouldBeOn);
+    bool isGmKitMode() const noexcept;
+    /** Gives one pad a role, in either mode; under padStateLock. */
+    void setPadRole (int padIndex, PadRole role);
+
     // Thread contract.
-    // The pad data below (locks, names, paths, missing flags, folder, file list, decoded
+    // The pad data below (locks, names, paths, missing flags, roles, folder, file list, decoded
     // originals) is written on the message thread, or on the host's thread during
     // prepareToPlay and setStateInformation, always under padStateLock; other threads read it
     // under that lock too. The audio thread never takes it: it reads padBuffers and padLengths,
     // which are only replaced by swapping a finished buffer in under getCallbackLock(), the lock
     // the plug-in clients hold around processBlock. padPositions, padGains and
-    // padTriggerCounts are atomics the audio thread also writes. Decoding, converting,
+    // padTriggerCounts are atomics the audio thread also writes. The routing and the choke read
+    // the mode and the hi-hat pads from atomics, published whenever the roles change. Decoding, converting,
     // allocating and freeing happen outside the callback lock.
     juce::CriticalSection padStateLock;
     bool padLocked[numPads] {};
@@ -77,6 +94,10 @@ public:
     /** The restored state named a file that could not be loaded: the pad is silent and keeps
         the stored name and path, so a later save keeps the reference. */
     bool padSampleMissing[numPads] {};
+    /** What each pad picks from; all any unless set or in GM kit mode. */
+    PadRole padRoles[numPads];
+    /** The pad's last pick found no file of its role and took one from the whole folder. */
+    bool padRoleFellBack[numPads] {};
     juce::File sampleFolder;
     juce::StringArray sampleFiles;
     bool folderLoaded = false;
@@ -110,6 +131,8 @@ private:
     /** Makes the pad silent under the stored name and path of a file that could not be loaded. */
     void markSampleMissing (int padIndex);
     void startPad (int padIndex, float gain);
+    /** Tells the choke which pads are hi-hats, from padRoles. */
+    void publishHatPads();
     void renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock);
 
     static BusesProperties busesFor (WrapperType format);
@@ -118,7 +141,11 @@ private:
     juce::Random seededRandom;
     bool picksAreSeeded = false;
     juce::StringArray sortedSampleFiles; // kept only while picks are seeded
+    RoleFileLists roleFileLists;
     std::atomic<double> hostSampleRate { 0.0 };
+    /** Read once per block by the audio thread to choose the note routing. */
+    std::atomic<bool> gmKitMode { false };
+    HatChoke hatChoke;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValtorineAudioProcessor)
 };

@@ -2,30 +2,84 @@
 
 void SampleCatalogue::clear()
 {
-    std::unordered_map<juce::String, Knowledge> forgotten;
+    std::unordered_map<juce::String, Entry> forgotten;
+    PathsByCategory forgottenLists;
 
     {
         const juce::ScopedLock hold (lock);
         std::swap (forgotten, knowledge);
+        std::swap (forgottenLists, pathsByCategory);
+        ++generation;
     }
 
     // Freed outside the lock: a large folder's map takes a while to free.
 }
 
+bool SampleCatalogue::knowsCategory (const Knowledge& known)
+{
+    return known.analysed || known.source != CategorySource::audio;
+}
+
+void SampleCatalogue::list (const juce::String& path, Entry& entry)
+{
+    if (! knowsCategory (entry.known))
+        return;
+
+    auto& paths = pathsByCategory[static_cast<size_t> (entry.known.category)];
+    entry.slot = static_cast<int> (paths.size());
+    paths.push_back (path);
+}
+
+void SampleCatalogue::unlist (Entry& entry)
+{
+    if (entry.slot < 0)
+        return;
+
+    // The last path takes the leaving one's place, so leaving costs the same in any list.
+    auto& paths = pathsByCategory[static_cast<size_t> (entry.known.category)];
+    const auto slot = static_cast<size_t> (entry.slot);
+
+    if (slot + 1 != paths.size())
+    {
+        paths[slot] = std::move (paths.back());
+        knowledge.find (paths[slot])->second.slot = entry.slot;
+    }
+
+    paths.pop_back();
+    entry.slot = -1;
+}
+
 void SampleCatalogue::add (const std::vector<std::pair<juce::String, Knowledge>>& batch)
 {
     const juce::ScopedLock hold (lock);
+    ++generation;
 
     for (const auto& [path, known] : batch)
-        knowledge.insert_or_assign (path, known);
+    {
+        auto [found, isNew] = knowledge.try_emplace (path);
+        auto& entry = found->second;
+
+        if (! isNew)
+            unlist (entry);
+
+        entry.known = known;
+        list (path, entry);
+    }
 }
 
 void SampleCatalogue::remove (const juce::StringArray& paths)
 {
     const juce::ScopedLock hold (lock);
+    ++generation;
 
     for (const auto& path : paths)
-        knowledge.erase (path);
+    {
+        if (auto found = knowledge.find (path); found != knowledge.end())
+        {
+            unlist (found->second);
+            knowledge.erase (found);
+        }
+    }
 }
 
 std::optional<SampleCatalogue::Knowledge> SampleCatalogue::find (const juce::String& path) const
@@ -33,9 +87,21 @@ std::optional<SampleCatalogue::Knowledge> SampleCatalogue::find (const juce::Str
     const juce::ScopedLock hold (lock);
 
     if (const auto found = knowledge.find (path); found != knowledge.end())
-        return found->second;
+        return found->second.known;
 
     return std::nullopt;
+}
+
+std::vector<juce::String> SampleCatalogue::pathsIn (DrumCategory category) const
+{
+    const juce::ScopedLock hold (lock);
+    return pathsByCategory[static_cast<size_t> (category)];
+}
+
+std::uint64_t SampleCatalogue::getGeneration() const
+{
+    const juce::ScopedLock hold (lock);
+    return generation;
 }
 
 int SampleCatalogue::size() const

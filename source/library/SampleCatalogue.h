@@ -3,6 +3,8 @@
 #include "DrumCategory.h"
 #include "SoundFeatures.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -10,8 +12,9 @@
 
 /** What the library knows about the files of the current sample folder: each file's category,
     what decided it, and its sound once analysed. The analysis thread adds what it learns in
-    small batches; the message thread looks files up. Every call holds the lock only for a map
-    operation, so neither thread waits on the other's work. */
+    small batches; the message thread looks files up, and lists a category's files through an
+    index kept by category. Every call holds the lock only for a map operation or a list's copy,
+    so neither thread waits on the other's work. */
 class SampleCatalogue
 {
 public:
@@ -36,9 +39,34 @@ public:
     /** What is known of the file at this full path, if anything. */
     std::optional<Knowledge> find (const juce::String& path) const;
 
+    /** The paths of the files known to be of this category, in no particular order. A file
+        whose category would come from its sound before that sound is analysed is in no list. */
+    std::vector<juce::String> pathsIn (DrumCategory category) const;
+
+    /** Counts the changes: the same number means the same lists, so a caller may keep what it
+        built from them. */
+    std::uint64_t getGeneration() const;
+
+    /** Whether the knowledge settles the file's category: named, or its sound analysed. */
+    static bool knowsCategory (const Knowledge& known);
+
     int size() const;
 
 private:
+    struct Entry
+    {
+        Knowledge known;
+        /** Where the path sits in its category's list; -1 while the category is unknown. */
+        int slot = -1;
+    };
+
+    using PathsByCategory = std::array<std::vector<juce::String>, DrumCategories::count>;
+
+    void list (const juce::String& path, Entry& entry);
+    void unlist (Entry& entry);
+
     mutable juce::CriticalSection lock;
-    std::unordered_map<juce::String, Knowledge> knowledge;
+    std::unordered_map<juce::String, Entry> knowledge;
+    PathsByCategory pathsByCategory;
+    std::uint64_t generation = 0;
 };

@@ -78,6 +78,37 @@ TEST (AudioThread, RendersEveryBlockSizeWithoutAllocatingAndWithinRange)
     EXPECT_TRUE (bounded);
 }
 
+TEST (AudioThread, GmKitBlocksWithAChokeAllocateNothing)
+{
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.setGmKitMode (true);
+    ProcessorHarness::setPadConstant (processor, 10, 48000, 0.5f); // open hat
+    ProcessorHarness::setPadConstant (processor, 6, 48000, 0.25f); // closed hat
+    ProcessorHarness::setPadConstant (processor, 0, 48000, 0.25f); // kick
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (10, 46, static_cast<juce::uint8> (127)), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (10, 36, static_cast<juce::uint8> (127)), 3);
+    midi.addEvent (juce::MidiMessage::noteOn (10, 42, static_cast<juce::uint8> (127)), 100);
+    midi.addEvent (juce::MidiMessage::noteOn (10, 46, static_cast<juce::uint8> (127)), 300);
+    midi.addEvent (juce::MidiMessage::noteOn (10, 44, static_cast<juce::uint8> (127)), 400);
+    juce::MidiBuffer none;
+    long allocations = 0;
+
+    {
+        const AllocationCounter counter;
+        processor.processBlock (buffer, midi);
+        processor.processBlock (buffer, none); // the second cut's fade runs on into this block
+        allocations = counter.count();
+    }
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (processor.padPositions[10].load(), -1) << "the open hat was cut";
+    EXPECT_GT (processor.padPositions[0].load(), 0) << "the kick plays on";
+}
+
 TEST (AudioThread, CounterSeesAllocations)
 {
     static int* volatile object;

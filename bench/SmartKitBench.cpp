@@ -1,0 +1,237 @@
+// GM kit costs. Randomize of twelve pads with roles on a 50,000-file library whose catalogue
+// is filled directly (mixed categories), the files being hard links to a few 0.5 s WAVs, so
+// each pick decodes and converts real audio for a 48 kHz host. And rendering in GM kit mode
+// with the hi-hat choke cutting every few blocks, against the ordinary mode playing the same
+// pads at the same frames.
+#include "TestAudioFiles.h"
+#include "ValtorineAudioProcessor.h"
+#include "playing/GmDrumMap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+constexpr int libraryFiles = 50000;
+constexpr double hostRate = 48000.0;
+constexpr int blockSize = 512;
+
+/** 50,000 WAV paths below one folder, 500 to a subfolder, linked to four originals of half a
+    second each (a file takes at most 65,000 links). Kept between runs. */
+juce::StringArray libraryPaths (const juce::File& root)
+{
+    const auto complete = root.getChildFile (".complete");
+    juce::StringArray paths;
+
+    for (int i = 0; i < libraryFiles; ++i)
+        paths.add (root.getChildFile ("d" + juce::String (i / 500)).getChildFile ("s" + juce::String (i) + ".wav").getFullPathName());
+
+    if (complete.existsAsFile())
+        return paths;
+
+    root.deleteRecursively();
+    constexpr int originals = 4;
+
+    for (int o = 0; o < originals; ++o)
+        TestAudioFiles::write (root.getChildFile ("original" + juce::String (o) + ".wav"), 2, 22050, 44100.0,
+                               [o] (int channel, int frame) { return 0.2f * std::sin (0.01f * (float) (frame * (o + 1 + channel))); });
+
+    for (int i = 0; i < libraryFiles; ++i)
+    {
+        const juce::File file (paths[i]);
+        file.getParentDirectory().createDirectory();
+        const auto original = root.getChildFile ("original" + juce::String (i % originals) + ".wav");
+        ::link (original.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8());
+    }
+
+    complete.create();
+    return paths;
+}
+
+void randomizeTwelveRolePads (benchmark::State& state)
+{
+    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("norvik-bench-smart-kit");
+    const auto paths = libraryPaths (root);
+
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (hostRate, blockSize);
+    processor.setGmKitMode (true);
+
+    std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>> batch;
+
+    for (int i = 0; i < paths.size(); ++i)
+    {
+        SampleCatalogue::Knowledge known;
+        known.category = DrumCategories::all[(size_t) (i % DrumCategories::count)];
+        known.source = i % 2 == 0 ? CategorySource::name : CategorySource::audio;
+        known.analysed = true;
+        batch.emplace_back (paths[i], known);
+    }
+
+    processor.sampleCatalogue.add (batch);
+
+    {
+        // The folder as a scan leaves it, without starting the background analysis.
+        const juce::ScopedLock padStateWriter (processor.padStateLock);
+        processor.sampleFolder = root;
+        processor.sampleFiles = paths;
+        processor.folderLoaded = true;
+
+        if (state.range (0) != 0)
+            processor.seedRandomPicks (5);
+    }
+
+    const auto catalogueChanges = state.range (1) != 0;
+
+    for (auto _ : state)
+    {
+        if (catalogueChanges)
+        {
+            // As while the analysis still runs: each Randomize builds the role lists afresh.
+            state.PauseTiming();
+            processor.sampleCatalogue.add ({});
+            state.ResumeTiming();
+        }
+
+        for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+            processor.loadRandomSample (pad);
+    }
+
+    int fellBack = 0;
+
+    for (const auto flag : processor.padRoleFellBack)
+        fellBack += flag ? 1 : 0;
+
+    state.counters["pads_fell_back"] = fellBack;
+}
+
+void fillPads (ValtorineAudioProcessor& processor)
+{
+    const auto length = static_cast<int> (hostRate * 10);
+
+    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+    {
+        juce::AudioBuffer<float> sample (2, length);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+                sample.setSample (ch, i, 0.3f * std::sin (0.01f * static_cast<float> (i * (pad + 1))));
+
+        processor.padBuffers[pad] = std::move (sample);
+        processor.padLengths[pad] = length;
+    }
+}
+
+/** The note that plays each pad in GM kit mode or in the ordinary mode. */
+std::array<int, ValtorineAudioProcessor::numPads> notesOfPads (bool gmKit)
+{
+    std::array<int, ValtorineAudioProcessor::numPads> noteOfPad {};
+
+    for (int note = 127; note >= 0; --note)
+    {
+        const auto pad = gmKit ? GmDrumMap::padsByNote()[(size_t) note] : GmDrumMap::chromaticPadsByNote()[(size_t) note];
+
+        if (pad != GmDrumMap::noPad)
+            noteOfPad[(size_t) pad] = note;
+    }
+
+    return noteOfPad;
+}
+
+/** The ordinary render benchmark's load, twelve pads always playing, in either mode: what the
+    routing table and the choke's check cost when nothing is cut. Arg 1: GM kit mode. */
+void renderTwelvePads (benchmark::State& state)
+{
+    const auto gmKit = state.range (0) != 0;
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (hostRate, blockSize);
+    processor.setGmKitMode (gmKit);
+    fillPads (processor);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer allPads, none;
+
+    for (const auto note : notesOfPads (gmKit))
+        allPads.addEvent (juce::MidiMessage::noteOn (10, note, static_cast<juce::uint8> (100)), 0);
+
+    int block = 0;
+
+    for (auto _ : state)
+    {
+        processor.processBlock (buffer, block++ % 500 == 0 ? allPads : none);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    const auto audioSeconds = static_cast<double> (state.iterations()) * blockSize / hostRate;
+    state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
+}
+
+/** Twelve pads kept playing; every eight blocks the open hat (pad A#) is struck and, four blocks
+    later, the closed hat (pad F#). In GM kit mode that second note cuts the open hat with a fade.
+    Arg 1: GM kit mode, arg 0: the ordinary mode with the same pads struck at the same frames,
+    where the open hat rings on instead of stopping. */
+void renderWithHats (benchmark::State& state)
+{
+    const auto gmKit = state.range (0) != 0;
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (hostRate, blockSize);
+    processor.setGmKitMode (gmKit);
+    fillPads (processor);
+
+    const auto noteOfPad = notesOfPads (gmKit);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer allPads, openHat, closedHat, none;
+
+    for (const auto note : noteOfPad)
+        allPads.addEvent (juce::MidiMessage::noteOn (10, note, static_cast<juce::uint8> (100)), 0);
+
+    openHat.addEvent (juce::MidiMessage::noteOn (10, noteOfPad[10], static_cast<juce::uint8> (100)), 0);
+    closedHat.addEvent (juce::MidiMessage::noteOn (10, noteOfPad[6], static_cast<juce::uint8> (100)), 100);
+
+    int block = 0;
+
+    for (auto _ : state)
+    {
+        auto* midi = &none;
+
+        if (block % 400 == 0)
+            midi = &allPads;
+        else if (block % 8 == 0)
+            midi = &openHat;
+        else if (block % 8 == 4)
+            midi = &closedHat;
+
+        processor.processBlock (buffer, *midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        ++block;
+    }
+
+    const auto audioSeconds = static_cast<double> (state.iterations()) * blockSize / hostRate;
+    state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
+}
+} // namespace
+
+// First argument 0: unseeded picks; 1: seeded, which sorts each role's files before drawing.
+// Second argument 0: the catalogue is unchanged since the last Randomize (its role lists are
+// kept); 1: it changed, so every role's list is built again.
+BENCHMARK (randomizeTwelveRolePads)->ArgsProduct ({ { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
+BENCHMARK (renderTwelvePads)->Arg (0)->Arg (1)->MinTime (2.0)->Repetitions (3)->ReportAggregatesOnly (true);
+BENCHMARK (renderWithHats)->Arg (0)->Arg (1)->MinTime (2.0)->Repetitions (3)->ReportAggregatesOnly (true);
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceRuntime;
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
