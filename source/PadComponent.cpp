@@ -11,6 +11,9 @@ constexpr int lockInset = 16;
 constexpr int lockWidth = 23;
 constexpr int lockHeight = 32;
 constexpr int noteNameInset = 16;
+constexpr float roleTagHeight = 12.0f;
+constexpr int roleTagInset = 16;
+constexpr int roleTagHeightPixels = 14;
 
 } // namespace
 
@@ -54,6 +57,24 @@ void PadComponent::setSampleMissing (bool isMissing)
 {
     sampleMissing = isMissing;
     repaint();
+}
+
+void PadComponent::setRoleTag (const juce::String& role, bool fellBack)
+{
+    if (role == roleTag && fellBack == roleFellBack)
+        return;
+
+    roleTag = role;
+    roleFellBack = fellBack;
+    repaint();
+}
+
+juce::String PadComponent::getRoleTagText() const
+{
+    if (roleTag.isEmpty())
+        return {};
+
+    return roleFellBack ? roleTag + "?" : roleTag;
 }
 
 void PadComponent::flashTrigger()
@@ -129,6 +150,12 @@ void PadComponent::paint (juce::Graphics& g)
                                            .withTrimmedBottom ((float) noteNameInset);
     g.drawText (noteName, noteArea, juce::Justification::bottomLeft, false);
 
+    if (const auto tag = getRoleTagText(); tag.isNotEmpty())
+    {
+        g.setFont (PlainFont::withHeight (roleTagHeight));
+        g.drawText (tag, roleTagArea.toFloat(), juce::Justification::centredLeft, true);
+    }
+
     if (sampleName.isEmpty())
         return;
 
@@ -142,6 +169,7 @@ void PadComponent::resized()
 {
     padArea = getLocalBounds();
     lockArea = { getWidth() - lockInset - lockWidth, lockInset, lockWidth, lockHeight };
+    roleTagArea = { roleTagInset, roleTagInset, lockArea.getX() - 4 - roleTagInset, roleTagHeightPixels };
 }
 
 void PadComponent::timerCallback()

@@ -28,6 +28,11 @@ public:
     void setSampleName (const juce::String& newName);
     /** Draws the sample's name dimmed while its file is missing. */
     void setSampleMissing (bool isMissing);
+    /** The pad's role in small text at the top left, empty for none; a role that found no file
+        of its own and fell back to the whole folder is marked "?". */
+    void setRoleTag (const juce::String& role, bool fellBack);
+    /** The text the tag shows, empty when there is none. */
+    juce::String getRoleTagText() const;
     void flashTrigger();
     void flashRandomize();
 
@@ -57,6 +62,10 @@ public:
     bool flashing = false;
     bool randomizing = false;
     bool sampleMissing = false;
+    juce::String roleTag;
+    bool roleFellBack = false;
+    /** Where the role tag is drawn: clear of the padlock, the centred name and the note. */
+    juce::Rectangle<int> roleTagArea;
 
     /** The frame that paint draws for the current flags. */
     const juce::Image& currentFrameImage() const;

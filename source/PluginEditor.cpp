@@ -143,6 +143,51 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     setUpLabel (loadSamplesLabel, "Load Samples");
     addAndMakeVisible (loadSamplesLabel);
 
+    padMenuButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff161616));
+    padMenuButton.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+    padMenuButton.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff444444));
+    padMenuButton.setWantsKeyboardFocus (false);
+    addChildComponent (padMenuButton);
+    padMenuButton.onClick = [this]
+    {
+        // The menu outlives a click; an editor closed meanwhile must not be called back.
+        padMenu.build().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (padMenuButton),
+                                       [editor = juce::Component::SafePointer<PluginEditor> (this)] (int itemId)
+                                       {
+                                           if (editor != nullptr)
+                                               editor->padMenu.handle (itemId);
+                                       });
+    };
+
+    const auto showPadsChanged = [this] { showPadStates(); markKitAsEdited(); };
+    padMenu.callbacks.gmKitModeChosen = [this, showPadsChanged] (bool on)
+    { recordStep ([&] { audioProcessor.setGmKitMode (on); }); showPadsChanged(); };
+    padMenu.callbacks.roleChosen = [this, showPadsChanged] (int pad, PadRole role)
+    { recordStep ([&] { audioProcessor.setPadRole (pad, role); }); showPadsChanged(); };
+    padMenu.callbacks.similarSoundChosen = [this, showPadsChanged] (int pad)
+    { recordStep ([&] { audioProcessor.loadSimilarSample (pad); }); pads[pad]->flashRandomize(); showPadsChanged(); };
+    padMenu.callbacks.neverPickChosen = [this, showPadsChanged] (int pad)
+    { recordStep ([&] { audioProcessor.neverPickPadSample (pad); }); pads[pad]->flashRandomize(); showPadsChanged(); };
+    padMenu.callbacks.categoryCorrected = [this] (int pad, DrumCategory category)
+    { audioProcessor.correctPadCategory (pad, category); };
+    padMenu.callbacks.neverPickListCleared = [this] { audioProcessor.clearNeverPickList(); };
+    padMenu.callbacks.rescanChosen = [this] { audioProcessor.scanSampleFolder(); };
+
+    for (auto* historyButton : { &undoButton, &redoButton })
+    {
+        historyButton->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff161616));
+        historyButton->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+        historyButton->setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff444444));
+        historyButton->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        // A click leaves the keyboard focus where it was, so the shortcuts keep working.
+        historyButton->setWantsKeyboardFocus (false);
+        addChildComponent (*historyButton);
+    }
+
+    undoButton.onClick = [this] { undoStep(); };
+    redoButton.onClick = [this] { redoStep(); };
+    updateUndoButtons();
+
     {
         const juce::ScopedLock padStateReader (audioProcessor.padStateLock);
         lastSeenStateRestoreCount = audioProcessor.stateRestoreCount.load();
@@ -173,7 +218,7 @@ void PluginEditor::showWelcomeScreen (bool shouldShow)
     for (auto* padViewChild : std::initializer_list<juce::Component*> {
              &loadSamplesButton, &loadSamplesLabel, &randomizeButton, &randomizeLabel,
              &lockAllButton, &lockAllLabel, &versionLabel, &headerRightLabel,
-             &kitSelector, &saveKitButton, &deleteKitButton })
+             &kitSelector, &saveKitButton, &deleteKitButton, &undoButton, &redoButton, &padMenuButton })
         padViewChild->setVisible (! shouldShow);
 
     for (auto* welcomeChild : std::initializer_list<juce::Component*> {
@@ -208,12 +253,15 @@ void PluginEditor::resized()
     randomizeLabel.setBounds (30, 439, 100, 20);
     lockAllButton.setBounds (64, 619, 32, 43);
     lockAllLabel.setBounds (30, 666, 100, 20);
+    undoButton.setBounds (30, 710, 48, 24);
+    redoButton.setBounds (82, 710, 48, 24);
 
     versionLabel.setBounds (160, 32, 200, 20);
     headerRightLabel.setBounds (874, 32, 150, 20);
     kitSelector.setBounds (384, 32, 352, 24);
     saveKitButton.setBounds (744, 32, 24, 24);
     deleteKitButton.setBounds (776, 32, 21, 24);
+    padMenuButton.setBounds (806, 32, 60, 24);
 
     const auto dropZoneY = (h - 256) / 2;
     welcomeDropZoneButton.setBounds ((w - 400) / 2, dropZoneY, 400, 256);
@@ -263,6 +311,8 @@ void PluginEditor::showPadStates()
         pads[i]->setLocked (audioProcessor.padLocked[i]);
         pads[i]->setSampleName (audioProcessor.padSampleNames[i]);
         pads[i]->setSampleMissing (audioProcessor.padSampleMissing[i]);
+        pads[i]->setRoleTag (audioProcessor.padRoles[i].has_value() ? PadRoles::identifier (audioProcessor.padRoles[i]) : juce::String(),
+                             audioProcessor.padRoleFellBack[i]);
     }
 
     updateGlobalLockButton();
@@ -284,11 +334,22 @@ void PluginEditor::showStateRestoredByHost()
         return;
 
     lastSeenStateRestoreCount = audioProcessor.stateRestoreCount.load();
+    // The host replaced the pads wholesale (a project or preset): undo must not bring back
+    // what it replaced.
+    rollHistory.clear();
+    updateUndoButtons();
     showWelcomeScreen (! audioProcessor.folderLoaded);
     loadSamplesLabel.setText (audioProcessor.folderLoaded ? audioProcessor.sampleFolder.getFileName() : "Load Samples",
                               juce::dontSendNotification);
     showPadStates();
     repaint (logoX, logoY, logoWidth, logoHeight);
+}
+
+void PluginEditor::showNotice (const juce::String& text)
+{
+    sampleCountLabelTicks = 0;
+    sampleCountLabel.setText (text, juce::dontSendNotification);
+    sampleCountLabel.setVisible (true);
 }
 
 void PluginEditor::showAnalysisStatus()
@@ -348,7 +409,12 @@ void PluginEditor::chooseSampleFolder()
 
 void PluginEditor::loadFolderAndShowUI (const juce::File& folder)
 {
-    audioProcessor.setSampleFolder (folder);
+    // Only a change of folder from the pad view can be undone: nothing leads back to the
+    // welcome screen.
+    if (welcomeDropZoneButton.isVisible())
+        audioProcessor.setSampleFolder (folder);
+    else
+        recordStep ([this, &folder] { audioProcessor.setSampleFolder (folder); });
 
     for (auto* welcomeChild : std::initializer_list<juce::Component*> {
              &welcomeDropZoneButton, &welcomeTitleLabel, &welcomeSubfoldersLabel, &welcomeFormatsLabel })
@@ -363,16 +429,14 @@ void PluginEditor::loadFolderAndShowUI (const juce::File& folder)
 
     for (auto* padViewChild : std::initializer_list<juce::Component*> {
              &randomizeButton, &randomizeLabel, &lockAllButton, &lockAllLabel,
-             &loadSamplesButton, &loadSamplesLabel, &versionLabel, &headerRightLabel })
+             &loadSamplesButton, &loadSamplesLabel, &versionLabel, &headerRightLabel, &undoButton, &redoButton,
+             &padMenuButton })
         padViewChild->setVisible (true);
 
     // paint draws the brand mark now that a folder is loaded; show all of it at once.
     repaint (logoX, logoY, logoWidth, logoHeight);
 
-    sampleCountLabelTicks = 0;
-    sampleCountLabel.setText (juce::String (audioProcessor.sampleFiles.size()) + " samples loaded",
-                              juce::dontSendNotification);
-    sampleCountLabel.setVisible (true);
+    showNotice (juce::String (audioProcessor.sampleFiles.size()) + " samples loaded");
 
     saveKitButton.setVisible (true);
     deleteKitButton.setVisible (true);
@@ -413,9 +477,12 @@ void PluginEditor::randomizeUnlockedPads()
         if (! pad->isLocked())
             pad->flashRandomize();
 
-    for (int i = 0; i < numPads; ++i)
-        if (! audioProcessor.padLocked[i])
-            audioProcessor.loadRandomSample (i);
+    recordStep ([this]
+    {
+        for (int i = 0; i < numPads; ++i)
+            if (! audioProcessor.padLocked[i])
+                audioProcessor.loadRandomSample (i);
+    });
 
     showPadStates();
 
@@ -424,7 +491,7 @@ void PluginEditor::randomizeUnlockedPads()
 
 void PluginEditor::padLockToggled (int padIndex, bool isNowLocked)
 {
-    audioProcessor.setPadLocked (padIndex, isNowLocked);
+    recordStep ([&] { audioProcessor.setPadLocked (padIndex, isNowLocked); });
     updateGlobalLockButton();
     updateGlobalLockButtonLabel();
     markKitAsEdited();
@@ -435,11 +502,14 @@ void PluginEditor::setAllLocks (const juce::Image& closedPadlock, const juce::Im
     // A partly locked set is locked completely; only a fully locked one is unlocked.
     const auto newState = ! allPadsLocked();
 
-    for (int i = 0; i < numPads; ++i)
+    recordStep ([&]
     {
-        pads[i]->setLocked (newState);
-        audioProcessor.setPadLocked (i, newState);
-    }
+        for (int i = 0; i < numPads; ++i)
+        {
+            pads[i]->setLocked (newState);
+            audioProcessor.setPadLocked (i, newState);
+        }
+    });
 
     setLockAllImage (allPadsLocked() ? closedPadlock : openPadlock);
     updateGlobalLockButtonLabel();
@@ -520,7 +590,8 @@ void PluginEditor::loadSelectedKit()
             break;
     }
 
-    const auto applied = ProcessorKitBridge::apply (loaded.kit, audioProcessor);
+    ProcessorKitBridge::Applied applied;
+    recordStep ([&] { applied = ProcessorKitBridge::apply (loaded.kit, audioProcessor); });
 
     if (applied.folderChanged)
         loadSamplesLabel.setText (audioProcessor.sampleFolder.getFileName(), juce::dontSendNotification);
@@ -631,4 +702,80 @@ void PluginEditor::deleteConfirmed (const juce::String& name)
     kitEdited = false;
     showInKitSelector (untitledKitName);
     populateKitSelector();
+}
+
+//==============================================================================
+// Undo and redo
+
+void PluginEditor::recordStep (std::function<void()> action)
+{
+    if (stepsRunning > 0)
+    {
+        action();
+        return;
+    }
+
+    auto before = audioProcessor.capturePads();
+    ++stepsRunning;
+    action();
+    --stepsRunning;
+
+    // An action that changed nothing (Randomize with every pad locked) is no step.
+    if (audioProcessor.capturePads() != before)
+        rollHistory.addStep (std::move (before));
+
+    updateUndoButtons();
+}
+
+void PluginEditor::undoStep()
+{
+    if (auto snapshot = rollHistory.undo (audioProcessor.capturePads()))
+        showRestoredPads (*snapshot);
+}
+
+void PluginEditor::redoStep()
+{
+    if (auto snapshot = rollHistory.redo (audioProcessor.capturePads()))
+        showRestoredPads (*snapshot);
+}
+
+void PluginEditor::showRestoredPads (const PadsSnapshot& snapshot)
+{
+    audioProcessor.restorePads (snapshot);
+
+    const auto folder = audioProcessor.sampleFolder;
+    loadSamplesLabel.setText (folder.isDirectory() ? folder.getFileName() : "Load Samples", juce::dontSendNotification);
+    showPadStates();
+    markKitAsEdited();
+    updateUndoButtons();
+}
+
+void PluginEditor::updateUndoButtons()
+{
+    undoButton.setEnabled (rollHistory.canUndo());
+    redoButton.setEnabled (rollHistory.canRedo());
+}
+
+bool PluginEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto command = juce::ModifierKeys::commandModifier;
+    const auto commandShift = juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier;
+
+    // The welcome screen has nothing to undo into.
+    if (welcomeDropZoneButton.isVisible())
+        return false;
+
+    if (key == juce::KeyPress ('z', command, 0))
+    {
+        undoStep();
+        return true;
+    }
+
+    if (key == juce::KeyPress ('z', commandShift, 0) || key == juce::KeyPress ('y', command, 0))
+    {
+        redoStep();
+        return true;
+    }
+
+    return false;
 }

@@ -2,9 +2,12 @@
 
 #include "PadComponent.h"
 #include "ValtorineAudioProcessor.h"
+#include "editor/PadMenu.h"
+#include "history/RollHistory.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <functional>
 #include <memory>
 
 /** Norvik's window: a welcome screen until a sample folder is chosen, then the twelve pads with
@@ -50,6 +53,19 @@ public:
     void updateGlobalLockButton();
     void updateGlobalLockButtonLabel();
     void markKitAsEdited();
+
+    // Undo and redo.
+
+    /** Runs action as one undoable step: if it changed the pads (samples, names, locks, roles,
+        GM kit mode or folder), the pads as they were before become the step Undo goes back to,
+        and Redo's steps end. Every action that changes the pads for the user goes through
+        here, e.g. recordStep ([&] { audioProcessor.setPadRole (pad, role); }); a call made
+        inside another's action belongs to the outer step. The caller refreshes the views after. */
+    void recordStep (std::function<void()> action);
+    /** Ctrl+Z (Cmd+Z on a Mac) and the Undo button; Ctrl+Shift+Z, Ctrl+Y and the Redo button. */
+    void undoStep();
+    void redoStep();
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // Kit library. The files themselves are KitLibrary's; these keep the selector, the current
     // kit's name and its mark in step with them.
@@ -101,8 +117,18 @@ public:
     int lastSeenStateRestoreCount = 0;
     juce::String currentKitName { untitledKitName };
     bool kitEdited = false;
+    juce::TextButton undoButton { "Undo" };
+    juce::TextButton redoButton { "Redo" };
+    RollHistory rollHistory;
+    /** Opens padMenu: GM kit, each pad's role, Similar sound, Never pick, corrections, rescan. */
+    juce::TextButton padMenuButton { "Pads" };
+    PadMenu padMenu { audioProcessor };
 
 private:
+    /** Makes the processor's pads the snapshot and shows them; the kit counts as edited. */
+    void showRestoredPads (const PadsSnapshot& snapshot);
+    void updateUndoButtons();
+    int stepsRunning = 0;
     bool allPadsLocked() const;
     /** Shows every pad's name, lock and missing mark, and the Lock All control, as the
         processor holds them. */
@@ -112,6 +138,8 @@ private:
     /** "Analysing 1,234 of 50,000" while the library analyses, the index's problem if it has
         one, hidden otherwise. */
     void showAnalysisStatus();
+    /** Shows text in the notice under the pads for sampleCountNoticeTicks ticks. */
+    void showNotice (const juce::String& text);
     void setLockAllImage (const juce::Image& picture);
     void auditionPad (int padIndex);
     void padLockToggled (int padIndex, bool isNowLocked);

@@ -183,6 +183,65 @@ void ValtorineAudioProcessor::setPadRole (int padIndex, PadRole role)
     publishHatPads();
 }
 
+static_assert (PadsSnapshot::numPads == ValtorineAudioProcessor::numPads);
+
+PadsSnapshot ValtorineAudioProcessor::capturePads() const
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+    PadsSnapshot snapshot;
+
+    for (int pad = 0; pad < numPads; ++pad)
+        snapshot.pads[static_cast<size_t> (pad)] = { padSamplePaths[pad], padSampleNames[pad], padLocked[pad],
+                                                     padSampleMissing[pad], padRoles[pad], padRoleFellBack[pad] };
+
+    snapshot.sampleFolder = sampleFolder;
+    snapshot.gmKitMode = gmKitMode.load();
+    return snapshot;
+}
+
+void ValtorineAudioProcessor::restorePads (const PadsSnapshot& snapshot)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+
+    if (snapshot.sampleFolder != sampleFolder)
+    {
+        sampleFolder = snapshot.sampleFolder;
+        scanSampleFolder();
+    }
+
+    gmKitMode = snapshot.gmKitMode;
+    hatChoke.setEnabled (snapshot.gmKitMode);
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        const auto& target = snapshot.pads[static_cast<size_t> (pad)];
+        padLocked[pad] = target.locked;
+        padRoles[pad] = target.role;
+        padRoleFellBack[pad] = target.roleFellBack;
+
+        // A pad already holding the file keeps its audio; a missing one tries again, the file
+        // may be back.
+        if (target.samplePath == padSamplePaths[pad] && ! padSampleMissing[pad])
+        {
+            padSampleNames[pad] = target.sampleName;
+            continue;
+        }
+
+        const auto loaded = juce::File::isAbsolutePath (target.samplePath)
+                            && loadSampleFromFile (pad, juce::File (target.samplePath));
+
+        // Anything not loaded is silence: the pad never keeps playing the sound it held before.
+        if (! loaded)
+            markSampleMissing (pad);
+
+        padSamplePaths[pad] = target.samplePath;
+        padSampleNames[pad] = target.sampleName;
+        padSampleMissing[pad] = ! loaded && target.samplePath.isNotEmpty();
+    }
+
+    publishHatPads();
+}
+
 void ValtorineAudioProcessor::renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock)
 {
     const auto frames = endFrame - startFrame;
@@ -379,11 +438,152 @@ void ValtorineAudioProcessor::loadRandomSample (int padIndex)
     // The scan's order depends on the file system; a seeded pick draws from a sorted list.
     const auto& folderFiles = picksAreSeeded ? sortedSampleFiles : sampleFiles;
     const auto role = padRoles[padIndex];
-    const auto& roleFiles = role.has_value() ? roleFileLists.filesOf (*role, sampleCatalogue, sampleFolder, picksAreSeeded) : folderFiles;
+    const auto& roleFiles = role.has_value() ? filesOfRole (*role) : folderFiles;
     padRoleFellBack[padIndex] = role.has_value() && roleFiles.isEmpty();
     const auto& files = roleFiles.isEmpty() ? folderFiles : roleFiles;
     auto& random = picksAreSeeded ? seededRandom : juce::Random::getSystemRandom();
-    loadSampleFromFile (padIndex, juce::File (SamplePicker::pick (files, heldElsewhere, random)));
+
+    // Never-picked files are excluded like held ones; when only held and never-picked files
+    // are left, a held one is shared rather than a never-picked one taken.
+    const auto& neverPicked = neverPickList.paths();
+    juce::StringArray neverPickedPaths, excluded (heldElsewhere);
+
+    for (const auto& path : neverPicked)
+    {
+        neverPickedPaths.add (path);
+        excluded.add (path);
+    }
+
+    const auto pickFrom = [&] (const juce::StringArray& pool) -> juce::String
+    {
+        auto path = SamplePicker::pick (pool, excluded, random);
+
+        if (neverPicked.count (path) > 0)
+            path = SamplePicker::pick (pool, neverPickedPaths, random);
+
+        return neverPicked.count (path) > 0 ? juce::String() : path;
+    };
+
+    auto chosen = pickFrom (files);
+
+    if (chosen.isEmpty() && &files != &folderFiles)
+    {
+        padRoleFellBack[padIndex] = true;
+        chosen = pickFrom (folderFiles);
+    }
+
+    // Every file of the folder is never-picked: the pad keeps what it has.
+    if (chosen.isEmpty())
+        return;
+
+    similarSoundFinder.forget (padIndex);
+    loadSampleFromFile (padIndex, juce::File (chosen));
+}
+
+const juce::StringArray& ValtorineAudioProcessor::filesOfRole (DrumCategory role)
+{
+    const auto& listed = roleFileLists.filesOf (role, sampleCatalogue, sampleFolder, picksAreSeeded);
+    const auto folderPrefix = juce::File::addTrailingSeparator (sampleFolder.getFullPathName());
+    juce::StringArray joining, leaving;
+
+    // The corrections are few; only those of this folder's catalogued files that move a file
+    // into or out of the role change the list.
+    for (const auto& [path, corrected] : categoryCorrections.all())
+    {
+        if (! path.startsWith (folderPrefix))
+            continue;
+
+        const auto known = sampleCatalogue.find (path);
+
+        if (! known.has_value())
+            continue;
+
+        const auto listedInRole = SampleCatalogue::knowsCategory (*known) && known->category == role;
+
+        if (corrected == role && ! listedInRole)
+            joining.add (path);
+        else if (corrected != role && listedInRole)
+            leaving.add (path);
+    }
+
+    if (joining.isEmpty() && leaving.isEmpty())
+        return listed;
+
+    correctedRoleFiles = listed;
+
+    for (const auto& path : leaving)
+        correctedRoleFiles.removeString (path);
+
+    correctedRoleFiles.addArray (joining);
+
+    if (picksAreSeeded)
+        correctedRoleFiles.sort (false);
+
+    return correctedRoleFiles;
+}
+
+bool ValtorineAudioProcessor::loadSimilarSample (int padIndex)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    const auto current = padSamplePaths[padIndex];
+
+    if (current.isEmpty())
+        return false;
+
+    const auto role = padRoles[padIndex];
+    const auto& roleFiles = role.has_value() ? filesOfRole (*role) : sampleFiles;
+    const auto& candidates = roleFiles.isEmpty() ? sampleFiles : roleFiles;
+    const auto& neverPicked = neverPickList.paths();
+    juce::StringArray heldElsewhere;
+
+    for (int other = 0; other < numPads; ++other)
+        if (other != padIndex && padSamplePaths[other].isNotEmpty())
+            heldElsewhere.add (padSamplePaths[other]);
+
+    const auto next = similarSoundFinder.findNext (padIndex, current, candidates, sampleCatalogue,
+                                                   [&] (const juce::String& path)
+                                                   { return neverPicked.count (path) > 0 || heldElsewhere.contains (path); });
+
+    return next.isNotEmpty() && loadSampleFromFile (padIndex, juce::File (next));
+}
+
+void ValtorineAudioProcessor::neverPickPadSample (int padIndex)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    const auto path = padSamplePaths[padIndex];
+
+    if (path.isEmpty())
+        return;
+
+    neverPickList.add (path);
+    loadRandomSample (padIndex);
+}
+
+void ValtorineAudioProcessor::clearNeverPickList()
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    neverPickList.clear();
+}
+
+void ValtorineAudioProcessor::correctPadCategory (int padIndex, DrumCategory category)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+
+    if (padSamplePaths[padIndex].isNotEmpty())
+        categoryCorrections.set (padSamplePaths[padIndex], category);
+}
+
+std::optional<DrumCategory> ValtorineAudioProcessor::categoryOf (const juce::String& path)
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+
+    if (const auto corrected = categoryCorrections.find (path))
+        return corrected;
+
+    if (const auto known = sampleCatalogue.find (path); known.has_value() && SampleCatalogue::knowsCategory (*known))
+        return known->category;
+
+    return std::nullopt;
 }
 
 void ValtorineAudioProcessor::seedRandomPicks (juce::int64 seed)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "history/PadsSnapshot.h"
+#include "library/CategoryCorrections.h"
 #include "library/LibraryAnalyser.h"
+#include "library/NeverPickList.h"
 #include "library/SampleCatalogue.h"
+#include "library/SimilarSoundFinder.h"
 #include "playing/HatChoke.h"
 #include "playing/PadRoles.h"
 #include "playing/RoleFileLists.h"
@@ -77,6 +81,28 @@ public:
     /** Gives one pad a role, in either mode; under padStateLock. */
     void setPadRole (int padIndex, PadRole role);
 
+    /** Moves the pad to the nearest-sounding file of its role (any file for any), passing over
+        files other pads hold, never-picked files and the pad's last few files. False when the
+        current file's sound is unknown or nothing qualifies. */
+    bool loadSimilarSample (int padIndex);
+    /** Leaves the pad's file out of every later pick, in every instance, and re-rolls the pad
+        (which keeps its file only when the folder has nothing else). */
+    void neverPickPadSample (int padIndex);
+    void clearNeverPickList();
+    /** Records that the pad's file is of this category; the user's word wins over the library's. */
+    void correctPadCategory (int padIndex, DrumCategory category);
+    /** The file's category: the user's correction, else the library's once it knows. */
+    std::optional<DrumCategory> categoryOf (const juce::String& path);
+
+    /** The pads' samples, names, locks, roles, missing marks, the folder and the mode, under
+        padStateLock. */
+    PadsSnapshot capturePads() const;
+    /** Makes the pads what the snapshot holds, under padStateLock. A changed folder is rescanned
+        without re-rolling a pad; only pads whose file differs from the snapshot's (or is
+        missing) load it again, through loadSampleFromFile; a file that cannot be loaded any
+        more leaves its pad silent and marked missing under the snapshot's name and path. */
+    void restorePads (const PadsSnapshot& snapshot);
+
     // Thread contract.
     // The pad data below (locks, names, paths, missing flags, roles, folder, file list, decoded
     // originals) is written on the message thread, or on the host's thread during
@@ -115,6 +141,11 @@ public:
     SampleCatalogue sampleCatalogue;
     LibraryAnalyser libraryAnalyser { sampleCatalogue };
 
+    /** The user's own lists, shared with every instance through files beside the kits; used
+        under padStateLock. */
+    NeverPickList neverPickList;
+    CategoryCorrections categoryCorrections;
+
 private:
     /** A pad's sample as decoded, at the file's own rate: kept so that a change of the host's
         rate can convert again from the original rather than from an already converted copy. */
@@ -142,6 +173,11 @@ private:
     bool picksAreSeeded = false;
     juce::StringArray sortedSampleFiles; // kept only while picks are seeded
     RoleFileLists roleFileLists;
+    /** The role's files with the user's corrections applied; refers to roleFileLists' list when
+        no correction touches the role, else to correctedRoleFiles. */
+    const juce::StringArray& filesOfRole (DrumCategory role);
+    juce::StringArray correctedRoleFiles;
+    SimilarSoundFinder similarSoundFinder { numPads };
     std::atomic<double> hostSampleRate { 0.0 };
     /** Read once per block by the audio thread to choose the note routing. */
     std::atomic<bool> gmKitMode { false };

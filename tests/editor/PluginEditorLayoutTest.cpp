@@ -15,7 +15,7 @@ std::set<juce::Component*> padViewChildren (PluginEditor& e)
     std::set<juce::Component*> children { &e.loadSamplesButton, &e.loadSamplesLabel, &e.randomizeButton,
                                           &e.randomizeLabel, &e.lockAllButton, &e.lockAllLabel, &e.versionLabel,
                                           &e.headerRightLabel, &e.kitSelector, &e.saveKitButton, &e.deleteKitButton,
-                                          &e.sampleCountLabel };
+                                          &e.sampleCountLabel, &e.undoButton, &e.redoButton, &e.padMenuButton };
 
     for (auto& pad : e.pads)
         children.insert (pad.get());
@@ -103,6 +103,9 @@ TEST_F (EditorLayout, EveryChildHasItsFixedBoundsInBothStates)
             { "kitSelector", e.kitSelector, { 384, 32, 352, 24 } },
             { "saveKitButton", e.saveKitButton, { 744, 32, 24, 24 } },
             { "deleteKitButton", e.deleteKitButton, { 776, 32, 21, 24 } },
+            { "undoButton", e.undoButton, { 30, 710, 48, 24 } },
+            { "redoButton", e.redoButton, { 82, 710, 48, 24 } },
+            { "padMenuButton", e.padMenuButton, { 806, 32, 60, 24 } },
             { "welcomeDropZoneButton", e.welcomeDropZoneButton, { 344, 272, 400, 256 } },
             { "welcomeTitleLabel", e.welcomeTitleLabel, { 244, 220, 600, 20 } },
             { "welcomeSubfoldersLabel", e.welcomeSubfoldersLabel, { 244, 560, 600, 20 } },

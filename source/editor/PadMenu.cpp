@@ -1,0 +1,117 @@
+#include "PadMenu.h"
+
+namespace
+{
+constexpr int firstPadItem = 1000;
+constexpr int itemsPerPad = 100;
+constexpr int similarSoundOffset = 1;
+constexpr int neverPickOffset = 2;
+constexpr int anyRoleOffset = 10;    // categories follow at 11 ... 23
+constexpr int correctionOffset = 30; // categories at 30 ... 42
+
+const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+
+int padItemBase (int padIndex) { return firstPadItem + itemsPerPad * padIndex; }
+} // namespace
+
+int PadMenu::roleItem (int padIndex, PadRole role)
+{
+    return padItemBase (padIndex) + anyRoleOffset + (role.has_value() ? 1 + static_cast<int> (*role) : 0);
+}
+
+int PadMenu::similarSoundItem (int padIndex) { return padItemBase (padIndex) + similarSoundOffset; }
+int PadMenu::neverPickItem (int padIndex) { return padItemBase (padIndex) + neverPickOffset; }
+
+int PadMenu::correctionItem (int padIndex, DrumCategory category)
+{
+    return padItemBase (padIndex) + correctionOffset + static_cast<int> (category);
+}
+
+juce::String PadMenu::padEntryText (int padIndex, const juce::String& sampleName)
+{
+    return juce::String (noteNames[padIndex]).paddedRight (' ', 3) + sampleName;
+}
+
+PadMenu::PadMenu (ValtorineAudioProcessor& p) : processor (p) {}
+
+juce::PopupMenu PadMenu::build() const
+{
+    const juce::ScopedLock padStateReader (processor.padStateLock);
+    juce::PopupMenu menu;
+    menu.addItem (gmKitItem, "GM kit", true, processor.isGmKitMode());
+    menu.addSeparator();
+
+    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+        menu.addSubMenu (padEntryText (pad, processor.padSampleNames[pad]), buildPadSubMenu (pad));
+
+    menu.addSeparator();
+    menu.addItem (clearNeverPickItem, "Clear never-pick list", ! processor.neverPickList.isEmpty());
+    menu.addItem (rescanItem, "Rescan folder", processor.folderLoaded);
+    return menu;
+}
+
+juce::PopupMenu PadMenu::buildPadSubMenu (int padIndex) const
+{
+    const auto role = processor.padRoles[padIndex];
+    const auto path = processor.padSamplePaths[padIndex];
+    const auto hasFile = path.isNotEmpty() && ! processor.padSampleMissing[padIndex];
+
+    juce::PopupMenu roles;
+    roles.addItem (roleItem (padIndex, std::nullopt), PadRoles::anyIdentifier, true, ! role.has_value());
+
+    for (auto category : DrumCategories::all)
+        roles.addItem (roleItem (padIndex, category), DrumCategories::identifier (category), true, role == category);
+
+    juce::PopupMenu corrections;
+    const auto current = hasFile ? processor.categoryOf (path) : std::nullopt;
+
+    for (auto category : DrumCategories::all)
+        corrections.addItem (correctionItem (padIndex, category), DrumCategories::identifier (category), hasFile,
+                             current == category);
+
+    juce::PopupMenu padMenu;
+    padMenu.addSubMenu ("Role", roles);
+    padMenu.addItem (similarSoundItem (padIndex), "Similar sound", hasFile);
+    padMenu.addItem (neverPickItem (padIndex), "Never pick this file", hasFile);
+    padMenu.addSubMenu ("This file is a ...", corrections, hasFile);
+    return padMenu;
+}
+
+void PadMenu::handle (int itemId) const
+{
+    const auto call = [] (const auto& callback, auto... arguments)
+    {
+        if (callback)
+            callback (arguments...);
+    };
+
+    if (itemId == gmKitItem)
+        return call (callbacks.gmKitModeChosen, ! processor.isGmKitMode());
+
+    if (itemId == clearNeverPickItem)
+        return call (callbacks.neverPickListCleared);
+
+    if (itemId == rescanItem)
+        return call (callbacks.rescanChosen);
+
+    const auto pad = (itemId - firstPadItem) / itemsPerPad;
+    const auto offset = (itemId - firstPadItem) % itemsPerPad;
+
+    if (itemId < firstPadItem || pad >= ValtorineAudioProcessor::numPads)
+        return;
+
+    if (offset == similarSoundOffset)
+        return call (callbacks.similarSoundChosen, pad);
+
+    if (offset == neverPickOffset)
+        return call (callbacks.neverPickChosen, pad);
+
+    if (offset == anyRoleOffset)
+        return call (callbacks.roleChosen, pad, PadRole());
+
+    if (offset > anyRoleOffset && offset <= anyRoleOffset + DrumCategories::count)
+        return call (callbacks.roleChosen, pad, PadRole (DrumCategories::all[static_cast<size_t> (offset - anyRoleOffset - 1)]));
+
+    if (offset >= correctionOffset && offset < correctionOffset + DrumCategories::count)
+        return call (callbacks.categoryCorrected, pad, DrumCategories::all[static_cast<size_t> (offset - correctionOffset)]);
+}

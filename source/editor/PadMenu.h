@@ -1,0 +1,50 @@
+#pragma once
+
+#include "../ValtorineAudioProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** The pad view's "Pads" menu: GM kit mode, each pad's role, Similar sound, Never pick this file
+    and the category correction, and the folder-wide Clear never-pick list and Rescan folder.
+    build() makes the menu from the processor's state as it is now; handle() turns a chosen
+    item's id into a call of the matching callback, so the menu works without a popup on screen. */
+class PadMenu
+{
+public:
+    struct Callbacks
+    {
+        std::function<void (bool)> gmKitModeChosen;
+        std::function<void (int, PadRole)> roleChosen;
+        std::function<void (int)> similarSoundChosen;
+        std::function<void (int)> neverPickChosen;
+        std::function<void (int, DrumCategory)> categoryCorrected;
+        std::function<void()> neverPickListCleared;
+        std::function<void()> rescanChosen;
+    };
+
+    static constexpr int gmKitItem = 1;
+    static constexpr int clearNeverPickItem = 2;
+    static constexpr int rescanItem = 3;
+    static int roleItem (int padIndex, PadRole role);
+    static int similarSoundItem (int padIndex);
+    static int neverPickItem (int padIndex);
+    static int correctionItem (int padIndex, DrumCategory category);
+
+    /** "C  Kick 01": the pad's note name, padded to line the names up, and its sample's name. */
+    static juce::String padEntryText (int padIndex, const juce::String& sampleName);
+
+    explicit PadMenu (ValtorineAudioProcessor&);
+
+    juce::PopupMenu build() const;
+    /** Ids that are no item of the menu (0 for a dismissed menu) do nothing. */
+    void handle (int itemId) const;
+
+    Callbacks callbacks;
+
+private:
+    juce::PopupMenu buildPadSubMenu (int padIndex) const;
+
+    ValtorineAudioProcessor& processor;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "PadsSnapshot.h"
+
+#include <deque>
+#include <optional>
+
+/** The undo and redo stacks of the pads: each step is the snapshot of the pads before it. The
+    history only keeps snapshots; the caller captures the current pads and applies what undo
+    and redo hand back. */
+class RollHistory
+{
+public:
+    /** Steps kept for undo; a further step drops the oldest. */
+    static constexpr size_t maximumSteps = 100;
+
+    /** Keeps before, the pads as they were ahead of a change, as the step undo goes back to.
+        A new step ends every redo. */
+    void addStep (PadsSnapshot before);
+
+    /** The snapshot to restore to undo the latest step, keeping current for redo; nothing when
+        there is no step to undo. */
+    std::optional<PadsSnapshot> undo (PadsSnapshot current);
+
+    /** The snapshot to restore to redo the latest undone step, keeping current for undo;
+        nothing when there is none. */
+    std::optional<PadsSnapshot> redo (PadsSnapshot current);
+
+    bool canUndo() const noexcept { return ! undoSteps.empty(); }
+    bool canRedo() const noexcept { return ! redoSteps.empty(); }
+    size_t numUndoSteps() const noexcept { return undoSteps.size(); }
+
+    void clear();
+
+private:
+    static void keepWithinLimit (std::deque<PadsSnapshot>& steps);
+
+    std::deque<PadsSnapshot> undoSteps; // oldest first
+    std::deque<PadsSnapshot> redoSteps; // latest undone last
+};
