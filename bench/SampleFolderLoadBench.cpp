@@ -2,11 +2,11 @@
 // twelve random picks decoded) on 50,000 and 500,000 files, four fifths of them audio, 125 to a
 // folder, against find(1) with the same five patterns on the same warm tree. The audio files
 // are hard links to a few short WAVs, so the picks decode real audio.
+#include "JuceBenchmarkMain.h"
 #include "ScopedHomeFolder.h"
 #include "TestAudioFiles.h"
 #include "ValtorineAudioProcessor.h"
 
-#include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
@@ -97,15 +97,4 @@ void findWithSamePatterns (benchmark::State& state)
 BENCHMARK (setSampleFolder)->Arg (50000)->Arg (500000)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK (findWithSamePatterns)->Arg (50000)->Arg (500000)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juceRuntime;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+NORVIK_BENCHMARK_MAIN_WITH_JUCE()

@@ -3,11 +3,11 @@
 // each pick decodes and converts real audio for a 48 kHz host. And rendering in GM kit mode
 // with the hi-hat choke cutting every few blocks, against the ordinary mode playing the same
 // pads at the same frames.
+#include "JuceBenchmarkMain.h"
 #include "TestAudioFiles.h"
 #include "ValtorineAudioProcessor.h"
 #include "playing/GmDrumMap.h"
 
-#include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
@@ -223,15 +223,4 @@ BENCHMARK (randomizeTwelveRolePads)->ArgsProduct ({ { 0, 1 }, { 0, 1 } })->Unit 
 BENCHMARK (renderTwelvePads)->Arg (0)->Arg (1)->MinTime (2.0)->Repetitions (3)->ReportAggregatesOnly (true);
 BENCHMARK (renderWithHats)->Arg (0)->Arg (1)->MinTime (2.0)->Repetitions (3)->ReportAggregatesOnly (true);
 
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juceRuntime;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+NORVIK_BENCHMARK_MAIN_WITH_JUCE()

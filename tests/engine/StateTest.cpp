@@ -6,17 +6,8 @@
 
 namespace
 {
-juce::MemoryBlock saveState (ValtorineAudioProcessor& processor)
-{
-    juce::MemoryBlock state;
-    processor.getStateInformation (state);
-    return state;
-}
-
-void restoreState (ValtorineAudioProcessor& processor, const juce::MemoryBlock& state)
-{
-    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-}
+using ProcessorHarness::restoreState;
+using ProcessorHarness::saveState;
 
 struct SampleFolderFixture
 {

@@ -39,6 +39,18 @@ void setPadSample (ValtorineAudioProcessor& processor, int pad, const std::vecto
     processor.padPositions[pad] = -1;
 }
 
+juce::MemoryBlock saveState (ValtorineAudioProcessor& processor)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
+
+void restoreState (ValtorineAudioProcessor& processor, const juce::MemoryBlock& state)
+{
+    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+}
+
 void setPadConstant (ValtorineAudioProcessor& processor, int pad, int numFrames, float value)
 {
     const std::vector<float> frames (static_cast<size_t> (numFrames), value);

@@ -27,6 +27,12 @@ namespace ProcessorHarness
     void setPadSample (ValtorineAudioProcessor& processor, int pad, const std::vector<float>& left,
                        const std::vector<float>& right);
 
+    /** The processor's state, as a host saves it. */
+    juce::MemoryBlock saveState (ValtorineAudioProcessor& processor);
+
+    /** Gives the processor a state, as a host restores one. */
+    void restoreState (ValtorineAudioProcessor& processor, const juce::MemoryBlock& state);
+
     /** A pad sample whose every frame holds value on both channels. */
     void setPadConstant (ValtorineAudioProcessor& processor, int pad, int numFrames, float value);
 }
