@@ -7,7 +7,6 @@
 #include "TestAudioFiles.h"
 #include "ValtorineAudioProcessor.h"
 
-
 #include <unistd.h>
 
 #include <cstdlib>

@@ -8,7 +8,6 @@
 #include "ValtorineAudioProcessor.h"
 #include "playing/GmDrumMap.h"
 
-
 #include <unistd.h>
 
 #include <array>
