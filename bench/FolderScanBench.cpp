@@ -1,10 +1,9 @@
 // Scanning a large sample library: 50,000 files in 2,000 folders, a quarter of them audio,
 // against find(1) with the same five patterns on the same warm tree.
+#include "BenchmarkFixtures.h"
 #include "SampleFolderScanner.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -50,12 +49,7 @@ void scanSampleFolder (benchmark::State& state)
 void findWithSamePatterns (benchmark::State& state)
 {
     const auto root = libraryTree();
-    const auto command = "find '" + root.getFullPathName()
-                         + "' -type f \\( -iname '*.wav' -o -iname '*.aiff' -o -iname '*.aif' -o -iname '*.mp3' -o -iname '*.flac' \\) > /dev/null";
-
-    for (auto _ : state)
-        if (std::system (command.toRawUTF8()) != 0)
-            state.SkipWithError ("find failed");
+    BenchmarkFixtures::timeFindWithSamplePatterns (state, root);
 }
 } // namespace
 

@@ -2,12 +2,12 @@
 // (scan, name categories, sizes and modification times) against find(1) with the same patterns
 // printing sizes and times (so it stats every file too), and reopening a library the index
 // already knows. Counters give the index's size and the catalogue's memory per file.
+#include "BenchmarkFixtures.h"
 #include "SampleFolderScanner.h"
 #include "library/LibrarySurvey.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <malloc.h>
 
 namespace
@@ -90,13 +90,7 @@ void firstSurvey (benchmark::State& state)
 void findWithSizesAndTimes (benchmark::State& state)
 {
     const auto root = libraryTree();
-    const auto command = "find '" + root.getFullPathName()
-                         + "' -type f \\( -iname '*.wav' -o -iname '*.aiff' -o -iname '*.aif' -o -iname '*.mp3' -o -iname '*.flac' \\)"
-                           " -printf '%s %T@\\n' > /dev/null";
-
-    for (auto _ : state)
-        if (std::system (command.toRawUTF8()) != 0)
-            state.SkipWithError ("find failed");
+    BenchmarkFixtures::timeFindWithSamplePatterns (state, root, "-printf '%s %T@\\n'");
 }
 
 /** Makes sure the index knows every file of the tree. */

@@ -1,37 +1,19 @@
 // Rendering cost with all twelve pads playing: 512-frame stereo blocks at 48 kHz.
+#include "BenchmarkFixtures.h"
 #include "ValtorineAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cmath>
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-void fillPads (ValtorineAudioProcessor& processor)
-{
-    const auto length = static_cast<int> (sampleRate * 10);
-
-    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
-    {
-        juce::AudioBuffer<float> sample (2, length);
-
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < length; ++i)
-                sample.setSample (ch, i, 0.3f * std::sin (0.01f * static_cast<float> (i * (pad + 1))));
-
-        processor.padBuffers[pad] = std::move (sample);
-        processor.padLengths[pad] = length;
-    }
-}
-
 void renderTwelvePads (benchmark::State& state)
 {
     ValtorineAudioProcessor processor;
     processor.prepareToPlay (sampleRate, blockSize);
-    fillPads (processor);
+    BenchmarkFixtures::fillPadsWithTones (processor, sampleRate);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer allPads, none;

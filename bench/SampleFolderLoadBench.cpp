@@ -2,14 +2,13 @@
 // twelve random picks decoded) on 50,000 and 500,000 files, four fifths of them audio, 125 to a
 // folder, against find(1) with the same five patterns on the same warm tree. The audio files
 // are hard links to a few short WAVs, so the picks decode real audio.
+#include "BenchmarkFixtures.h"
 #include "JuceBenchmarkMain.h"
 #include "ScopedHomeFolder.h"
 #include "TestAudioFiles.h"
 #include "ValtorineAudioProcessor.h"
 
 #include <unistd.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -83,12 +82,7 @@ void setSampleFolder (benchmark::State& state)
 void findWithSamePatterns (benchmark::State& state)
 {
     const auto root = libraryTree (static_cast<int> (state.range (0)));
-    const auto command = "find '" + root.getFullPathName()
-                         + "' -type f \\( -iname '*.wav' -o -iname '*.aiff' -o -iname '*.aif' -o -iname '*.mp3' -o -iname '*.flac' \\) > /dev/null";
-
-    for (auto _ : state)
-        if (std::system (command.toRawUTF8()) != 0)
-            state.SkipWithError ("find failed");
+    BenchmarkFixtures::timeFindWithSamplePatterns (state, root);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 // each pick decodes and converts real audio for a 48 kHz host. And rendering in GM kit mode
 // with the hi-hat choke cutting every few blocks, against the ordinary mode playing the same
 // pads at the same frames.
+#include "BenchmarkFixtures.h"
 #include "JuceBenchmarkMain.h"
 #include "TestAudioFiles.h"
 #include "ValtorineAudioProcessor.h"
@@ -108,23 +109,6 @@ void randomizeTwelveRolePads (benchmark::State& state)
     state.counters["pads_fell_back"] = fellBack;
 }
 
-void fillPads (ValtorineAudioProcessor& processor)
-{
-    const auto length = static_cast<int> (hostRate * 10);
-
-    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
-    {
-        juce::AudioBuffer<float> sample (2, length);
-
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < length; ++i)
-                sample.setSample (ch, i, 0.3f * std::sin (0.01f * static_cast<float> (i * (pad + 1))));
-
-        processor.padBuffers[pad] = std::move (sample);
-        processor.padLengths[pad] = length;
-    }
-}
-
 /** The note that plays each pad in GM kit mode or in the ordinary mode. */
 std::array<int, ValtorineAudioProcessor::numPads> notesOfPads (bool gmKit)
 {
@@ -149,7 +133,7 @@ void renderTwelvePads (benchmark::State& state)
     ValtorineAudioProcessor processor;
     processor.prepareToPlay (hostRate, blockSize);
     processor.setGmKitMode (gmKit);
-    fillPads (processor);
+    BenchmarkFixtures::fillPadsWithTones (processor, hostRate);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer allPads, none;
@@ -179,7 +163,7 @@ void renderWithHats (benchmark::State& state)
     ValtorineAudioProcessor processor;
     processor.prepareToPlay (hostRate, blockSize);
     processor.setGmKitMode (gmKit);
-    fillPads (processor);
+    BenchmarkFixtures::fillPadsWithTones (processor, hostRate);
 
     const auto noteOfPad = notesOfPads (gmKit);
 
