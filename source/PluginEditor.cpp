@@ -4,6 +4,7 @@
 #include "KitLibrary.h"
 #include "PlainFont.h"
 #include "ProcessorKitBridge.h"
+#include "library/SampleRelinker.h"
 
 #include <BinaryData.h>
 
@@ -172,6 +173,13 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     { audioProcessor.correctPadCategory (pad, category); };
     padMenu.callbacks.neverPickListCleared = [this] { audioProcessor.clearNeverPickList(); };
     padMenu.callbacks.rescanChosen = [this] { audioProcessor.scanSampleFolder(); };
+    padMenu.callbacks.relinkChosen = [this] (bool on)
+    {
+        const juce::ScopedLock padStateWriter (audioProcessor.padStateLock);
+
+        if (! audioProcessor.userSettings.setRelinksMissingSamples (on))
+            showNotice ("Could not save the relink setting");
+    };
 
     for (auto* historyButton : { &undoButton, &redoButton })
     {
@@ -194,7 +202,10 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
         showWelcomeScreen (! audioProcessor.folderLoaded);
 
         if (audioProcessor.folderLoaded)
+        {
             showPadStates();
+            showRelinkedAtRestore();
+        }
 
         if (audioProcessor.folderLoaded && audioProcessor.sampleFolder.exists())
             loadSamplesLabel.setText (audioProcessor.sampleFolder.getFileName(), juce::dontSendNotification);
@@ -343,6 +354,15 @@ void PluginEditor::showStateRestoredByHost()
                               juce::dontSendNotification);
     showPadStates();
     repaint (logoX, logoY, logoWidth, logoHeight);
+
+    showRelinkedAtRestore();
+}
+
+void PluginEditor::showRelinkedAtRestore()
+{
+    // Taken, so a window opened later does not say it again.
+    if (const auto relinked = audioProcessor.samplesRelinkedAtRestore.exchange (0); relinked > 0)
+        showNotice (SampleRelinker::noticeFor (relinked));
 }
 
 void PluginEditor::showNotice (const juce::String& text)
@@ -595,6 +615,9 @@ void PluginEditor::loadSelectedKit()
 
     if (applied.folderChanged)
         loadSamplesLabel.setText (audioProcessor.sampleFolder.getFileName(), juce::dontSendNotification);
+
+    if (applied.relinkedPads > 0)
+        showNotice (SampleRelinker::noticeFor (applied.relinkedPads));
 
     // Every pad, not only those the kit sets: a new folder re-rolls the unlocked pads beyond a
     // short kit too, and their views must show what they now play.

@@ -135,6 +135,8 @@ private:
     void showPadStates();
     /** Shows the folder and pads of a state the host restored since the last look. */
     void showStateRestoredByHost();
+    /** "2 samples relinked", once, after a restore that relinked pads. */
+    void showRelinkedAtRestore();
     /** "Analysing 1,234 of 50,000" while the library analyses, the index's problem if it has
         one, hidden otherwise. */
     void showAnalysisStatus();

@@ -50,6 +50,8 @@ ProcessorKitBridge::Applied ProcessorKitBridge::apply (const KitDocument& kit, V
 
         if (const auto sample = absoluteFile (kitPad.samplePath); sample.has_value() && sample->existsAsFile())
             processor.loadSampleFromFile (static_cast<int> (pad), *sample);
+        else if (sample.has_value() && processor.relinkSample (static_cast<int> (pad), kitPad.samplePath))
+            ++applied.relinkedPads;
 
         processor.padLocked[pad] = kitPad.locked;
     }

@@ -16,6 +16,7 @@ public:
     struct Applied
     {
         bool folderChanged = false; // the kit's folder became the sample folder
+        int relinkedPads = 0;       // pads given the one file of their missing sample's name
     };
 
     /** Loads a kit into the processor. First the kit's GM kit mode and the roles of the pads it
@@ -23,7 +24,8 @@ public:
         folder, if it is an existing folder, becomes the sample folder, which re-rolls the pads
         unlocked until now by those roles. Then each pad the kit holds gets the kit's sample, if
         that file exists, and the kit's lock flag; a pad whose sample is missing keeps what it
-        has. A missing folder leaves the sample folder alone.
+        has, unless relinking is on and the sample folder holds exactly one file of that name
+        (ValtorineAudioProcessor::relinkSample). A missing folder leaves the sample folder alone.
         Relative paths count as missing: they would resolve against the host's working folder. */
     static Applied apply (const KitDocument& kit, ValtorineAudioProcessor& processor);
 };

@@ -8,6 +8,7 @@
 #include "SampleSizeCheck.h"
 #include "SoftClipper.h"
 #include "StateBlobCheck.h"
+#include "library/SampleRelinker.h"
 #include "playing/GmDrumMap.h"
 
 #include <algorithm>
@@ -634,6 +635,17 @@ bool ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File
     return true;
 }
 
+bool ValtorineAudioProcessor::relinkSample (int padIndex, const juce::String& missingPath, juce::int64 knownSize)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+
+    if (! folderLoaded || ! userSettings.relinksMissingSamples())
+        return false;
+
+    const auto found = SampleRelinker (sampleFiles).find (missingPath, knownSize);
+    return found.has_value() && loadSampleFromFile (padIndex, *found);
+}
+
 void ValtorineAudioProcessor::markSampleMissing (int padIndex)
 {
     // The old audio is freed here, outside the callback lock.
@@ -680,6 +692,10 @@ void ValtorineAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (hasRoles)
         state.setProperty ("gmKit", gmKitMode.load(), nullptr);
 
+    // Sizes let a later relink tell namesakes apart; only written while relinking is on, so the
+    // state is otherwise as it always was.
+    const auto withSizes = userSettings.relinksMissingSamples();
+
     for (int pad = 0; pad < numPads; ++pad)
     {
         juce::ValueTree padState ("PAD");
@@ -689,6 +705,10 @@ void ValtorineAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
         if (hasRoles)
             padState.setProperty ("role", PadRoles::identifier (padRoles[pad]), nullptr);
+
+        if (const juce::File sample (padSamplePaths[pad]);
+            withSizes && ! padSampleMissing[pad] && juce::File::isAbsolutePath (padSamplePaths[pad]) && sample.existsAsFile())
+            padState.setProperty ("sampleSize", sample.getSize(), nullptr);
 
         state.appendChild (padState, nullptr);
     }
@@ -744,6 +764,8 @@ void ValtorineAudioProcessor::setStateInformation (const void* data, int sizeInB
     gmKitMode = gmKitStored;
     hatChoke.setEnabled (gmKitStored);
 
+    int relinked = 0;
+
     for (int pad = 0; pad < numPads && pad < state.getNumChildren(); ++pad)
     {
         const auto padState = state.getChild (pad);
@@ -763,12 +785,21 @@ void ValtorineAudioProcessor::setStateInformation (const void* data, int sizeInB
         if (juce::File::isAbsolutePath (storedPath) && loadSampleFromFile (pad, juce::File (storedPath)))
             continue;
 
+        const auto storedSize = static_cast<juce::int64> (padState.getProperty ("sampleSize", -1));
+
+        if (! juce::File (storedPath).existsAsFile() && relinkSample (pad, storedPath, storedSize))
+        {
+            ++relinked;
+            continue;
+        }
+
         markSampleMissing (pad);
         padSamplePaths[pad] = storedPath;
         padSampleNames[pad] = storedName;
         padSampleMissing[pad] = storedPath.isNotEmpty();
     }
 
+    samplesRelinkedAtRestore = relinked;
     ++stateRestoreCount;
 }
 

@@ -5,6 +5,7 @@
 #include "library/LibraryAnalyser.h"
 #include "library/NeverPickList.h"
 #include "library/SampleCatalogue.h"
+#include "library/UserSettings.h"
 #include "library/SimilarSoundFinder.h"
 #include "playing/HatChoke.h"
 #include "playing/PadRoles.h"
@@ -70,6 +71,11 @@ public:
         decoded leaves the pad as it was and gives false. */
     bool loadSampleFromFile (int padIndex, const juce::File& file);
 
+    /** With relinking on (a user setting), loads into the pad the one file under the sample
+        folder named as the vanished missingPath (and of knownSize bytes, unless -1), and gives
+        true; otherwise changes nothing. Under padStateLock. */
+    bool relinkSample (int padIndex, const juce::String& missingPath, juce::int64 knownSize = -1);
+
     /** Locks or unlocks the pad, under padStateLock. */
     void setPadLocked (int padIndex, bool shouldBeLocked);
 
@@ -129,6 +135,9 @@ public:
     bool folderLoaded = false;
     /** Counts the states restored, so an open window notices a restore from the host's thread. */
     std::atomic<int> stateRestoreCount { 0 };
+    /** How many pads the last restored state relinked to a file of the same name, until a
+        window takes the count to show it. */
+    std::atomic<int> samplesRelinkedAtRestore { 0 };
     juce::AudioFormatManager formatManager;
     juce::AudioBuffer<float> padBuffers[numPads];
     int padLengths[numPads] {};
@@ -145,6 +154,7 @@ public:
         under padStateLock. */
     NeverPickList neverPickList;
     CategoryCorrections categoryCorrections;
+    UserSettings userSettings;
 
 private:
     /** A pad's sample as decoded, at the file's own rate: kept so that a change of the host's

@@ -47,6 +47,7 @@ juce::PopupMenu PadMenu::build() const
     menu.addSeparator();
     menu.addItem (clearNeverPickItem, "Clear never-pick list", ! processor.neverPickList.isEmpty());
     menu.addItem (rescanItem, "Rescan folder", processor.folderLoaded);
+    menu.addItem (relinkItem, "Relink missing samples", true, processor.userSettings.relinksMissingSamples());
     return menu;
 }
 
@@ -93,6 +94,12 @@ void PadMenu::handle (int itemId) const
 
     if (itemId == rescanItem)
         return call (callbacks.rescanChosen);
+
+    if (itemId == relinkItem)
+    {
+        const juce::ScopedLock padStateReader (processor.padStateLock);
+        return call (callbacks.relinkChosen, ! processor.userSettings.relinksMissingSamples());
+    }
 
     const auto pad = (itemId - firstPadItem) / itemsPerPad;
     const auto offset = (itemId - firstPadItem) % itemsPerPad;

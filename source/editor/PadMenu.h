@@ -7,7 +7,8 @@
 #include <functional>
 
 /** The pad view's "Pads" menu: GM kit mode, each pad's role, Similar sound, Never pick this file
-    and the category correction, and the folder-wide Clear never-pick list and Rescan folder.
+    and the category correction, the folder-wide Clear never-pick list and Rescan folder, and the
+    user's Relink missing samples setting.
     build() makes the menu from the processor's state as it is now; handle() turns a chosen
     item's id into a call of the matching callback, so the menu works without a popup on screen. */
 class PadMenu
@@ -22,11 +23,13 @@ public:
         std::function<void (int, DrumCategory)> categoryCorrected;
         std::function<void()> neverPickListCleared;
         std::function<void()> rescanChosen;
+        std::function<void (bool)> relinkChosen;
     };
 
     static constexpr int gmKitItem = 1;
     static constexpr int clearNeverPickItem = 2;
     static constexpr int rescanItem = 3;
+    static constexpr int relinkItem = 5;
     static int roleItem (int padIndex, PadRole role);
     static int similarSoundItem (int padIndex);
     static int neverPickItem (int padIndex);

@@ -99,6 +99,34 @@ TEST_F (EditorHostRestore, AMissingSampleIsShownDimmedUnderItsStoredName)
     EXPECT_FALSE (e.pads[3]->sampleMissing);
 }
 
+TEST_F (EditorHostRestore, ARelinkingRestoreSaysSoOnceWhetherTheWindowIsOpenOrOpensLater)
+{
+    ValtorineAudioProcessor other;
+    const auto otherFolder = makeProject ("Other Project", "oth");
+    other.setSampleFolder (otherFolder);
+    ASSERT_TRUE (other.userSettings.setRelinksMissingSamples (true));
+    const auto otherProject = stateOf (other);
+    const juce::File moved (other.padSamplePaths[3]);
+    ASSERT_TRUE (otherFolder.getChildFile ("Sorted").createDirectory());
+    ASSERT_TRUE (moved.moveFileTo (otherFolder.getChildFile ("Sorted/" + moved.getFileName())));
+
+    processor.setSampleFolder (makeProject ("This Project", "thi"));
+    auto& e = openEditor();
+    restore (otherProject);
+    tick();
+
+    EXPECT_FALSE (e.pads[3]->sampleMissing);
+    EXPECT_TRUE (e.sampleCountLabel.isVisible());
+    EXPECT_EQ (e.sampleCountLabel.getText(), "1 sample relinked");
+
+    editor.reset();
+    restore (otherProject);
+    EXPECT_EQ (openEditor().sampleCountLabel.getText(), "1 sample relinked");
+
+    editor.reset();
+    EXPECT_EQ (openEditor().sampleCountLabel.getText(), "");
+}
+
 TEST_F (EditorHostRestore, AStateWithoutAFolderBringsBackTheWelcomeScreen)
 {
     processor.setSampleFolder (makeProject ("This Project", "thi"));

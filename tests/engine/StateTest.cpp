@@ -1,4 +1,5 @@
 #include "ProcessorHarness.h"
+#include "ScopedHomeFolder.h"
 #include "StateBlobCheck.h"
 #include "TestAudioFiles.h"
 
@@ -159,6 +160,48 @@ TEST (HostState, AFileGoneSinceTheSaveSilencesItsPadOverAnotherProjectsSound)
     processor.loadRandomSample (6);
     EXPECT_FALSE (processor.padSampleMissing[6]);
     EXPECT_GT (processor.padLengths[6], 0);
+}
+
+TEST (HostState, WithRelinkingOnAMovedSampleIsFoundAgainByNameAndSize)
+{
+    ScopedHomeFolder home;
+    SampleFolderFixture samples;
+    ValtorineAudioProcessor original;
+    original.setSampleFolder (samples.kit());
+    const auto stateWithoutSizes = saveState (original);
+    ASSERT_TRUE (original.userSettings.setRelinksMissingSamples (true));
+    const auto state = saveState (original);
+    EXPECT_NE (state, stateWithoutSizes);
+
+    // Pad 6's file moves into a subfolder; pad 7's is replaced by a namesake of another size.
+    const juce::File moved (original.padSamplePaths[6]), replaced (original.padSamplePaths[7]);
+    ASSERT_TRUE (samples.kit().getChildFile ("sorted").createDirectory());
+    ASSERT_TRUE (moved.moveFileTo (samples.kit().getChildFile ("sorted/" + moved.getFileName())));
+    ASSERT_TRUE (replaced.deleteFile());
+    ASSERT_TRUE (TestAudioFiles::writeClick (samples.kit().getChildFile ("sorted/" + replaced.getFileName()), 4000));
+
+    ValtorineAudioProcessor restored;
+    restoreState (restored, state);
+
+    EXPECT_EQ (restored.padSamplePaths[6], samples.kit().getChildFile ("sorted/" + moved.getFileName()).getFullPathName());
+    EXPECT_FALSE (restored.padSampleMissing[6]);
+    EXPECT_EQ (restored.padLengths[6], original.padLengths[6]);
+    EXPECT_EQ (restored.padSamplePaths[7], original.padSamplePaths[7]);
+    EXPECT_TRUE (restored.padSampleMissing[7]);
+    EXPECT_EQ (restored.samplesRelinkedAtRestore.load(), 1);
+
+    // A state saved without sizes relinks by the name alone.
+    ValtorineAudioProcessor fromOldState;
+    restoreState (fromOldState, stateWithoutSizes);
+    EXPECT_FALSE (fromOldState.padSampleMissing[7]);
+    EXPECT_EQ (fromOldState.samplesRelinkedAtRestore.load(), 2);
+
+    // With relinking off, the restore is today's: the pads stay missing.
+    ASSERT_TRUE (original.userSettings.setRelinksMissingSamples (false));
+    ValtorineAudioProcessor notRelinked;
+    restoreState (notRelinked, state);
+    EXPECT_TRUE (notRelinked.padSampleMissing[6]);
+    EXPECT_EQ (notRelinked.samplesRelinkedAtRestore.load(), 0);
 }
 
 TEST (HostState, FolderLoadedWithoutPathKeepsCurrentFolderAndLoadsSavedFiles)

@@ -357,6 +357,44 @@ TEST_F (EditorKitLoading, MissingSamplesAreSkippedAndAMissingFolderIsIgnored)
     EXPECT_EQ (openDialog(), nullptr) << "missing files are not reported";
 }
 
+TEST_F (EditorKitLoading, WithRelinkingChosenInThePadsMenuMissingSamplesTakeTheirNamesakesAndTheNoticeCountsThem)
+{
+    const auto movedAway = temp.getChild ("Moved away");
+    auto kit = kitOfAllPads();
+    kit.folderPath = movedAway.getFullPathName();
+
+    for (const int pad : { 2, 5 })
+        kit.pads[static_cast<size_t> (pad)].samplePath = movedAway.getChildFile (kitSample (pad).getFileName()).getFullPathName();
+
+    writeKit ("Moved", kit);
+    openPadView();
+
+    editor->padMenu.handle (PadMenu::relinkItem);
+    EXPECT_TRUE (processor.userSettings.relinksMissingSamples());
+    EXPECT_TRUE (KitLibrary::getKitsDirectory().getSiblingFile ("settings.json").existsAsFile());
+    auto ticked = false;
+
+    for (juce::PopupMenu::MenuItemIterator items (editor->padMenu.build()); items.next();)
+        if (items.getItem().text == "Relink missing samples")
+            ticked = items.getItem().isTicked;
+
+    EXPECT_TRUE (ticked);
+
+    choose ("Moved");
+
+    for (const int pad : { 2, 5 })
+        EXPECT_EQ (processor.padSamplePaths[pad], oldFolder.getChildFile (kitSample (pad).getFileName()).getFullPathName());
+
+    EXPECT_EQ (processor.padSamplePaths[3], kitSample (3).getFullPathName());
+    EXPECT_TRUE (editor->sampleCountLabel.isVisible());
+    EXPECT_EQ (editor->sampleCountLabel.getText(), "2 samples relinked");
+    expectPadViewsShowTheProcessor();
+
+    // Chosen again, the setting is off for every instance: a load keeps today's behaviour.
+    editor->padMenu.handle (PadMenu::relinkItem);
+    EXPECT_FALSE (ValtorineAudioProcessor().userSettings.relinksMissingSamples());
+}
+
 TEST_F (EditorKitLoading, PadsBeyondAShortKitShowTheSamplesTheNewFolderGaveThem)
 {
     auto kit = kitOfAllPads();

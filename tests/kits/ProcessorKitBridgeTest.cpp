@@ -1,6 +1,7 @@
 #include "KitLibrary.h"
 #include "KitTestSupport.h"
 #include "ProcessorKitBridge.h"
+#include "ScopedHomeFolder.h"
 #include "ValtorineAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,40 @@ TEST_F (KitApplying, MissingFolderIsIgnoredAndPadsWithExistingFilesAreStillSet)
         EXPECT_EQ (processor.padSamplePaths[at (pad)], skipped ? before[at (pad)] : sample ("kit", pad).getFullPathName());
         EXPECT_EQ (processor.padLocked[at (pad)], pad % 2 == 0);
     }
+}
+
+TEST_F (KitApplying, WithRelinkingOnAMissingSampleTakesTheOneFileOfItsNameInTheSampleFolder)
+{
+    ScopedHomeFolder home;
+    processor.setSampleFolder (folder ("old"));
+    ASSERT_TRUE (processor.userSettings.setRelinksMissingSamples (true));
+
+    // A second click5.wav in the folder makes pad 5's name ambiguous.
+    ASSERT_TRUE (TestAudioFiles::writeClick (folder ("old").getChildFile ("copies/click5.wav")));
+    processor.setSampleFolder (folder ("old"));
+    const std::vector<juce::String> before (std::begin (processor.padSamplePaths), std::end (processor.padSamplePaths));
+
+    auto kit = kitOfAllPads();
+    kit.folderPath = samples.getChild ("gone").getFullPathName();
+    kit.pads[4].samplePath = sample ("gone", 4).getFullPathName();
+    kit.pads[5].samplePath = sample ("gone", 5).getFullPathName();
+    kit.pads[6].samplePath = samples.getChild ("gone/crash.wav").getFullPathName();
+
+    const auto applied = ProcessorKitBridge::apply (kit, processor);
+
+    EXPECT_EQ (applied.relinkedPads, 1);
+    EXPECT_EQ (processor.padSamplePaths[4], sample ("old", 4).getFullPathName());
+    EXPECT_EQ (processor.padSampleNames[4], "click4");
+    EXPECT_GT (processor.padLengths[4], 0);
+    EXPECT_TRUE (processor.padLocked[4]);
+    EXPECT_EQ (processor.padSamplePaths[5], before[5]);
+    EXPECT_EQ (processor.padSamplePaths[6], before[6]);
+
+    // Off again: today's behaviour, the pad keeps what it has.
+    ASSERT_TRUE (processor.userSettings.setRelinksMissingSamples (false));
+    processor.loadSampleFromFile (4, sample ("kit", 0));
+    EXPECT_EQ (ProcessorKitBridge::apply (kit, processor).relinkedPads, 0);
+    EXPECT_EQ (processor.padSamplePaths[4], sample ("kit", 0).getFullPathName());
 }
 
 TEST_F (KitApplying, FolderRerollsPadsUnlockedBeforeTheLoadAndMissingSamplesKeepTheNewPick)
