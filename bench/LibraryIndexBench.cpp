@@ -1,14 +1,20 @@
 // The sample index on a large library: 100,000 audio files in 4,000 folders. The first survey
 // (scan, name categories, sizes and modification times) against find(1) with the same patterns
 // printing sizes and times (so it stats every file too), and reopening a library the index
-// already knows. Counters give the index's size and the catalogue's memory per file.
+// already knows, and how long an analyser going away during that read keeps its owner waiting.
+// Counters give the index's size and the catalogue's memory per file.
 #include "BenchmarkFixtures.h"
 #include "SampleFolderScanner.h"
+#include "library/LibraryAnalyser.h"
 #include "library/LibrarySurvey.h"
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
 
 namespace
 {
@@ -93,12 +99,21 @@ void findWithSizesAndTimes (benchmark::State& state)
     BenchmarkFixtures::timeFindWithSamplePatterns (state, root, "-printf '%s %T@\\n'");
 }
 
-/** Makes sure the index knows every file of the tree. */
+/** How many entries carry features that read back: an index left by another feature layout
+    has none. */
+size_t countWithFeatures (const LibrarySurvey::Indexed& indexed)
+{
+    return static_cast<size_t> (std::count_if (indexed.catalogued.begin(), indexed.catalogued.end(),
+                                               [] (const auto& entry) { return entry.second.features.has_value(); }));
+}
+
+/** Makes sure the index knows every file of the tree, with features of the current layout. */
 juce::StringArray indexedTree (const juce::File& root)
 {
     const auto files = SampleFolderScanner::findSampleFiles (root);
+    SampleIndexDatabase index (indexFile());
 
-    if (SampleIndexDatabase (indexFile()).entriesBelow (root).size() != static_cast<size_t> (files.size()))
+    if (countWithFeatures (LibrarySurvey::catalogueFromIndex (index, root)) != static_cast<size_t> (files.size()))
     {
         indexFile().getParentDirectory().deleteRecursively();
         fillIndex (root, files);
@@ -114,16 +129,20 @@ void reopenKnownLibrary (benchmark::State& state)
     const auto root = libraryTree();
     const auto files = indexedTree (root);
     int catalogued = 0;
+    size_t withFeatures = 0;
 
     for (auto _ : state)
     {
         SampleCatalogue catalogue;
         SampleIndexDatabase index (indexFile());
-        catalogue.add (LibrarySurvey::catalogueFromIndex (index.entriesBelow (root)));
+        const auto indexed = LibrarySurvey::catalogueFromIndex (index, root, static_cast<size_t> (files.size()));
+        catalogue.add (indexed.catalogued);
         catalogued = catalogue.size();
+        withFeatures = countWithFeatures (indexed);
     }
 
     state.counters["files"] = catalogued;
+    state.counters["files_with_features"] = static_cast<double> (withFeatures);
     state.counters["index_bytes_per_file"] = static_cast<double> (indexFile().getSize()) / files.size();
 }
 
@@ -139,20 +158,45 @@ void checkKnownLibrary (benchmark::State& state)
     {
         const auto rescanned = SampleFolderScanner::findSampleFiles (root);
         SampleIndexDatabase index (indexFile());
-        const auto survey = LibrarySurvey::survey (root, rescanned, index.entriesBelow (root), [] { return false; });
+        const auto indexed = LibrarySurvey::catalogueFromIndex (index, root, static_cast<size_t> (rescanned.size()));
+        const auto survey = LibrarySurvey::survey (root, rescanned, indexed, [] { return false; });
         toAnalyse = survey->toAnalyse.size();
     }
 
     state.counters["files_to_analyse_again"] = static_cast<double> (toAnalyse);
 }
 
+/** A processor going away while its analyser reads the index: how long its owner waits. */
+void stopWhileReadingIndex (benchmark::State& state)
+{
+    const auto root = libraryTree();
+    const auto files = indexedTree (root);
+
+    for (auto _ : state)
+    {
+        SampleCatalogue catalogue;
+        auto analyser = std::make_unique<LibraryAnalyser> (catalogue, indexFile());
+        analyser->analyse (root, files);
+        juce::Thread::sleep (20); // into the read, which takes several times as long
+
+        const auto start = std::chrono::steady_clock::now();
+        analyser.reset();
+        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+/** The index read and its features decoded, without filling a catalogue. */
 void readIndexOnly (benchmark::State& state)
 {
     const auto root = libraryTree();
+    const auto files = indexedTree (root);
     size_t entries = 0;
 
     for (auto _ : state)
-        entries = SampleIndexDatabase (indexFile()).entriesBelow (root).size();
+    {
+        SampleIndexDatabase index (indexFile());
+        entries = LibrarySurvey::catalogueFromIndex (index, root, static_cast<size_t> (files.size())).catalogued.size();
+    }
 
     state.counters["entries"] = static_cast<double> (entries);
 }
@@ -170,7 +214,7 @@ void catalogueMemory (benchmark::State& state)
     const auto root = libraryTree();
     const auto files = SampleFolderScanner::findSampleFiles (root);
     SampleIndexDatabase index (indexFile());
-    const auto survey = LibrarySurvey::survey (root, files, index.entriesBelow (root), [] { return false; });
+    const auto survey = LibrarySurvey::survey (root, files, LibrarySurvey::catalogueFromIndex (index, root), [] { return false; });
     double bytesPerFile = 0.0;
 
     for (auto _ : state)
@@ -190,6 +234,7 @@ BENCHMARK (firstSurvey)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealT
 BENCHMARK (findWithSizesAndTimes)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK (reopenKnownLibrary)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK (checkKnownLibrary)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
+BENCHMARK (stopWhileReadingIndex)->Unit (benchmark::kMillisecond)->Iterations (10)->UseManualTime();
 BENCHMARK (readIndexOnly)->Unit (benchmark::kMillisecond)->MinTime (1.0)->UseRealTime();
 BENCHMARK (scanOnly)->Unit (benchmark::kMillisecond)->MinTime (1.0)->UseRealTime();
 BENCHMARK (catalogueMemory)->Unit (benchmark::kMillisecond)->Iterations (3);

@@ -108,7 +108,7 @@ int ClassifyCommand::run (const juce::StringArray& arguments)
         for (const auto& path : SampleFolderScanner::findSampleFiles (root))
             files.push_back ({ juce::File (path), root });
 
-    const FileCategoriser categoriser (SoundJudgement::categorise, ! parsed.hasFlag ("--ignore-names"));
+    const FileCategoriser categoriser (SoundJudgement::analyse, ! parsed.hasFlag ("--ignore-names"));
     std::array<int, DrumCategories::count> counts {};
 
     {

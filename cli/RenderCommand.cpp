@@ -74,7 +74,7 @@ DrumCategory categoryOf (const ValtorineAudioProcessor& processor, const FileCat
 
 void printKit (const ValtorineAudioProcessor& processor)
 {
-    const FileCategoriser categoriser (SoundJudgement::categorise, true);
+    const FileCategoriser categoriser (SoundJudgement::analyse, true);
 
     for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
     {

@@ -1,8 +1,6 @@
 #include "SoundJudgement.h"
 
 #include "SampleFormats.h"
-#include "library/SoundClassifier.h"
-#include "library/SoundFeatures.h"
 
 namespace
 {
@@ -15,13 +13,9 @@ std::unique_ptr<juce::AudioFormatManager> makeFormatManager()
 }
 } // namespace
 
-DrumCategory SoundJudgement::categorise (const juce::File& file)
+std::optional<SoundFeatures> SoundJudgement::analyse (const juce::File& file)
 {
     // One manager per thread: files are analysed on every core at once.
     thread_local const auto formats = makeFormatManager();
-
-    if (const auto features = SoundFeatures::analyse (file, *formats))
-        return SoundClassifier::classify (*features);
-
-    return DrumCategory::other;
+    return SoundFeatures::analyse (file, *formats);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "library/DrumCategory.h"
+#include "library/SoundFeatures.h"
 
-/** The category a sample's sound gives, for files whose names decide nothing. */
+#include <optional>
+
+/** A sample's sound, analysed for the files whose names leave their category open. */
 class SoundJudgement
 {
 public:
-    /** Safe to call from several threads at once. A file that cannot be decoded is other. */
-    static DrumCategory categorise (const juce::File& file);
+    /** Safe to call from several threads at once. Nullopt for a file that cannot be decoded. */
+    static std::optional<SoundFeatures> analyse (const juce::File& file);
 };

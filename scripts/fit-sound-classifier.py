@@ -9,10 +9,14 @@ Every kit's drumkit.xml names its instruments and their layer files; hand-writte
 the instrument names to categories and drop the ones that say too little. The feature-dump
 program measures every file. The model is a multinomial logistic regression on standardised
 features over the drum categories and perc (not other), every category weighing the same.
-Before the final fit on every kit, each kit in
-turn is held out and classified by a model fitted on the others, and the held-out figures are
-printed on the five coarse groups (kick; snare, clap and rim; hats; toms; cymbals), on the
-drum categories exactly, and on all 13 categories.
+Before the final fit on every kit, each kit in turn is held out and classified by a model
+fitted on the others, for each strength of regularisation in REGULARISATIONS; the strength
+with the most files right on the five coarse groups (kick; snare, clap and rim; hats; toms;
+cymbals) is kept. That choice is made on the held-out kits, so its figures are slightly
+optimistic; --nested also measures the whole fit with the strength chosen without each held-out
+kit. The held-out figures are printed on the coarse groups, on the drum categories exactly,
+and on all 13 categories. Like SoundClassifier, the model answers the coarse group (or perc)
+it believes most in total, then that group's likeliest category.
 
 Needs python3-numpy. Deterministic: the same files give the same constants.
 """
@@ -126,47 +130,74 @@ def measure(dump, paths):
     return features
 
 
-def fit_softmax(x, labels, weights_in, num_classes, regularisation=0.1, iterations=3000, rate=0.5):
-    """Multinomial logistic regression by full-batch gradient descent; every class weighs the
-    same in total, shared out among its files by weights_in."""
+def fit_softmax(x, labels, weights_in, num_classes, regularisation, iterations=500):
+    """Multinomial logistic regression with an L2 penalty on the weights (not the biases), by
+    accelerated full-batch gradient descent (FISTA, a fixed number of steps, so deterministic);
+    every class weighs the same in total, shared out among its files by weights_in."""
     count, width = x.shape
     targets = numpy.zeros((count, num_classes))
     targets[numpy.arange(count), labels] = 1.0
     class_weights = numpy.maximum(targets.T @ weights_in, 1e-12)
     sample_weights = weights_in / class_weights[labels] / num_classes
-    weights = numpy.zeros((num_classes, width))
-    biases = numpy.zeros(num_classes)
+    inputs = numpy.hstack([x, numpy.ones((count, 1))])  # the last column carries the biases
+    penalised = numpy.append(numpy.ones(width), 0.0)
+    # The loss's curvature is at most half the largest eigenvalue of the weighted inputs' scatter.
+    step = 1.0 / (0.5 * numpy.linalg.eigvalsh(inputs.T @ (inputs * sample_weights[:, None])).max() + regularisation)
+    current = numpy.zeros((num_classes, width + 1))
+    lookahead, momentum = current.copy(), 1.0
     for _ in range(iterations):
-        scores = x @ weights.T + biases
+        scores = inputs @ lookahead.T
         scores -= scores.max(axis=1, keepdims=True)
         probabilities = numpy.exp(scores)
         probabilities /= probabilities.sum(axis=1, keepdims=True)
-        error = (probabilities - targets) * sample_weights[:, None]
-        weights -= rate * (error.T @ x + regularisation * weights)
-        biases -= rate * error.sum(axis=0)
-    return weights, biases
+        gradient = ((probabilities - targets) * sample_weights[:, None]).T @ inputs + regularisation * lookahead * penalised
+        following = lookahead - step * gradient
+        next_momentum = (1.0 + numpy.sqrt(1.0 + 4.0 * momentum * momentum)) / 2.0
+        lookahead = following + (momentum - 1.0) / next_momentum * (following - current)
+        current, momentum = following, next_momentum
+    return current[:, :-1], current[:, -1]
 
 
 class Model:
-    def __init__(self, x, labels, weights, classes):
+    def __init__(self, x, labels, weights, classes, regularisation):
         self.classes = classes
         self.means = x.mean(axis=0)
         self.scales = numpy.maximum(x.std(axis=0), 1e-6)
         index = {category: i for i, category in enumerate(classes)}
         self.weights, self.biases = fit_softmax(self.standardise(x), numpy.array([index[c] for c in labels]),
-                                                weights, len(classes))
+                                                weights, len(classes), regularisation)
 
     def standardise(self, x):
-        return (x - self.means) / self.scales
+        return numpy.clip((x - self.means) / self.scales, -INPUT_LIMIT, INPUT_LIMIT)
 
     def predict(self, x):
+        """As SoundClassifier decides: the coarse group (or perc) the model believes most in
+        total, then that group's likeliest category."""
         scores = self.standardise(x) @ self.weights.T + self.biases
-        return [self.classes[i] for i in scores.argmax(axis=1)]
+        probabilities = numpy.exp(scores - scores.max(axis=1, keepdims=True))
+        groups = [COARSE_GROUPS.get(c, c) for c in self.classes]
+        predictions = []
+        for row in probabilities:
+            totals = collections.defaultdict(float)
+            for group, probability in zip(groups, row):
+                totals[group] += probability
+            best = max(totals, key=totals.get)
+            predictions.append(max((p, c) for c, g, p in zip(self.classes, groups, row) if g == best)[1])
+        return predictions
 
 
 def fitted_categories(labels):
     return [c for c in CATEGORIES if c in set(labels) and c in FITTED_CATEGORIES]
 
+
+# Standardised inputs are held within this many spreads of the mean, in the fit and in
+# SoundClassifier: a sound unlike any in the kits (a pure synthetic tone, whose empty mel bands
+# give extreme cepstral values) must not push the linear scores without bound.
+INPUT_LIMIT = 3.0
+
+# Strengths of the L2 penalty tried, strongest first (the first wins a tie); the mean loss per
+# file is of order 1.
+REGULARISATIONS = [1.0, 0.3, 0.1, 0.03, 0.01, 0.003]
 
 # SoundFeatures::toScaledVector() holds log2 (hitCount + 1) here; SoundClassifier answers other,
 # before asking the model, for this many hits or more (minHitsOfRecording).
@@ -178,22 +209,58 @@ def is_recording(scaled):
     return 2.0 ** scaled[HIT_COUNT_COLUMN] - 1.0 >= MIN_HITS_OF_RECORDING - 1e-3
 
 
-def held_out_predictions(kits, x, labels, weights):
+def held_out_predictions(kits, x, labels, weights, regularisation):
     """What SoundClassifier would answer for each kit's files, fitted on the other kits."""
     predictions = [None] * len(labels)
     for kit in sorted(set(kits)):
         train = [i for i, k in enumerate(kits) if k != kit and labels[i] in FITTED_CATEGORIES]
         test = [i for i, k in enumerate(kits) if k == kit]
         classes = fitted_categories([labels[i] for i in train])
-        model = Model(x[train], [labels[i] for i in train], weights[train], classes)
+        model = Model(x[train], [labels[i] for i in train], weights[train], classes, regularisation)
         for i, predicted in zip(test, model.predict(x[test])):
             predictions[i] = "other" if is_recording(x[i]) else predicted
     return predictions
 
 
+def choose_regularisation(kits, x, labels, weights, candidates, verbose=False):
+    """The strength whose kit-by-kit held-out predictions are most often right on the coarse
+    groups, and those predictions."""
+    best = None
+    for regularisation in candidates:
+        predictions = held_out_predictions(kits, x, labels, weights, regularisation)
+        correct = sum(truth == guess for truth, guess in coarse_pairs(labels, predictions))
+        if verbose:
+            print(f"regularisation {regularisation}: {correct} right on the five coarse groups")
+        if best is None or correct > best[0]:
+            best = (correct, regularisation, predictions)
+    return best[1], best[2]
+
+
+def nested_predictions(kits, x, labels, weights, candidates):
+    """Held-out predictions with the choice of regularisation made without the held-out kit:
+    chosen by the other kits' own kit-by-kit figures. An honest measure of the whole fit."""
+    predictions = [None] * len(labels)
+    for kit in sorted(set(kits)):
+        others = [i for i, k in enumerate(kits) if k != kit]
+        regularisation, _ = choose_regularisation([kits[i] for i in others], x[others], [labels[i] for i in others],
+                                                  weights[others], candidates)
+        train = [i for i in others if labels[i] in FITTED_CATEGORIES]
+        test = [i for i, k in enumerate(kits) if k == kit]
+        model = Model(x[train], [labels[i] for i in train], weights[train],
+                      fitted_categories([labels[i] for i in train]), regularisation)
+        for i, predicted in zip(test, model.predict(x[test])):
+            predictions[i] = "other" if is_recording(x[i]) else predicted
+        print(f"  without {kit}: regularisation {regularisation}")
+    return predictions
+
+
+def coarse_pairs(labels, predictions):
+    return [(COARSE_GROUPS[truth], COARSE_GROUPS.get(guess, guess))
+            for truth, guess in zip(labels, predictions) if truth in COARSE_GROUPS]
+
+
 def report(labels, predictions):
-    pairs = [(COARSE_GROUPS[truth], COARSE_GROUPS.get(guess, guess))
-             for truth, guess in zip(labels, predictions) if truth in COARSE_GROUPS]
+    pairs = coarse_pairs(labels, predictions)
     correct = sum(truth == guess for truth, guess in pairs)
     print(f"held out by kit, five coarse groups: {correct}/{len(pairs)} = {100.0 * correct / len(pairs):.1f}%")
     print(f"  {'group':<16}{'files':>6}{'precision':>11}{'recall':>8}")
@@ -229,13 +296,13 @@ def floats(values):
     return ", ".join(float_literal(value) for value in values)
 
 
-def write_header(path, model, num_files, num_kits):
+def write_header(path, model, num_files, num_kits, regularisation):
     lines = [
         "#pragma once",
         "",
         "// Written by scripts/fit-sound-classifier.py from " + f"{num_files} files of {num_kits} drum kits; do not edit.",
         "// A multinomial logistic regression over SoundFeatures::toScaledVector(), standardised",
-        "// with featureMeans and featureScales.",
+        "// with featureMeans and featureScales and held within inputLimit; L2 regularisation " + f"{regularisation}.",
         "",
         "#include \"DrumCategory.h\"",
         "",
@@ -245,6 +312,7 @@ def write_header(path, model, num_files, num_kits):
         "{",
         f"constexpr int numFeatures = {len(model.means)};",
         f"constexpr int numClasses = {len(model.classes)};",
+        f"constexpr float inputLimit = {float_literal(INPUT_LIMIT)};",
         "",
         f"constexpr std::array<float, numFeatures> featureMeans {{ {floats(model.means)} }};",
         f"constexpr std::array<float, numFeatures> featureScales {{ {floats(model.scales)} }};",
@@ -272,6 +340,9 @@ def main():
     parser.add_argument("--kits", default="/usr/share/hydrogen/data/drumkits")
     parser.add_argument("--output", default=os.path.join(repository, "source/library/SoundClassifierModel.h"))
     parser.add_argument("--no-write", action="store_true", help="only print the held-out figures")
+    parser.add_argument("--regularisation", type=float, help="use this strength instead of choosing one")
+    parser.add_argument("--nested", action="store_true",
+                        help="also measure held out with the strength chosen without each held-out kit (slow)")
     arguments = parser.parse_args()
 
     files, dropped = labelled_files(arguments.kits)
@@ -291,12 +362,20 @@ def main():
     # better held out (88.5% against 89.8%), so every file weighs the same.
     weights = numpy.ones(len(files))
 
-    report(labels, held_out_predictions(kits, x, labels, weights))
+    candidates = [arguments.regularisation] if arguments.regularisation else REGULARISATIONS
+    regularisation, predictions = choose_regularisation(kits, x, labels, weights, candidates, verbose=True)
+    print(f"chosen regularisation {regularisation}:")
+    report(labels, predictions)
+
+    if arguments.nested:
+        print("nested, the strength chosen without the held-out kit:")
+        report(labels, nested_predictions(kits, x, labels, weights, candidates))
 
     if not arguments.no_write:
         fitted = [i for i, label in enumerate(labels) if label in FITTED_CATEGORIES]
-        model = Model(x[fitted], [labels[i] for i in fitted], weights[fitted], fitted_categories(labels))
-        write_header(arguments.output, model, len(fitted), len(set(kits[i] for i in fitted)))
+        model = Model(x[fitted], [labels[i] for i in fitted], weights[fitted], fitted_categories(labels),
+                      regularisation)
+        write_header(arguments.output, model, len(fitted), len(set(kits[i] for i in fitted)), regularisation)
         print("wrote", arguments.output)
 
 

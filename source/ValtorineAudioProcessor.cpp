@@ -465,7 +465,17 @@ void ValtorineAudioProcessor::loadRandomSample (int padIndex)
         return neverPicked.count (path) > 0 ? juce::String() : path;
     };
 
-    auto chosen = pickFrom (files);
+    // Within a role, files their names place come first: a sound's category is a likelier
+    // mistake. Only a free one is taken; held or never-picked, the whole role is drawn from.
+    juce::String chosen;
+
+    if (role.has_value())
+        if (const auto& named = filesOfRole (*role, SampleCatalogue::Decided::byNames); ! named.isEmpty())
+            if (const auto path = SamplePicker::pick (named, excluded, random); ! excluded.contains (path))
+                chosen = path;
+
+    if (chosen.isEmpty())
+        chosen = pickFrom (files);
 
     if (chosen.isEmpty() && &files != &folderFiles)
     {
@@ -481,9 +491,9 @@ void ValtorineAudioProcessor::loadRandomSample (int padIndex)
     loadSampleFromFile (padIndex, juce::File (chosen));
 }
 
-const juce::StringArray& ValtorineAudioProcessor::filesOfRole (DrumCategory role)
+const juce::StringArray& ValtorineAudioProcessor::filesOfRole (DrumCategory role, SampleCatalogue::Decided decided)
 {
-    const auto& listed = roleFileLists.filesOf (role, sampleCatalogue, sampleFolder, picksAreSeeded);
+    const auto& listed = roleFileLists.filesOf (role, sampleCatalogue, sampleFolder, picksAreSeeded, decided);
     const auto folderPrefix = juce::File::addTrailingSeparator (sampleFolder.getFullPathName());
     juce::StringArray joining, leaving;
 
@@ -499,7 +509,8 @@ const juce::StringArray& ValtorineAudioProcessor::filesOfRole (DrumCategory role
         if (! known.has_value())
             continue;
 
-        const auto listedInRole = SampleCatalogue::knowsCategory (*known) && known->category == role;
+        const auto listedInRole = SampleCatalogue::knowsCategory (*known) && known->category == role
+                                  && (decided == SampleCatalogue::Decided::anyway || known->source != CategorySource::audio);
 
         if (corrected == role && ! listedInRole)
             joining.add (path);
@@ -510,6 +521,8 @@ const juce::StringArray& ValtorineAudioProcessor::filesOfRole (DrumCategory role
     if (joining.isEmpty() && leaving.isEmpty())
         return listed;
 
+    // One list a kind of decision, as a pick may hold both at once.
+    auto& correctedRoleFiles = correctedRoleFileLists[static_cast<size_t> (decided)];
     correctedRoleFiles = listed;
 
     for (const auto& path : leaving)

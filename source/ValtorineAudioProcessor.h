@@ -59,9 +59,9 @@ public:
     /** Rebuilds sampleFiles from sampleFolder and has the library analyse them in the background. */
     void scanSampleFolder();
     /** Loads a random file of sampleFiles into the pad, preferring files no other pad holds.
-        A pad with a role picks among the catalogue's files of that category; while there are
-        none (none in the folder, or not analysed yet) it picks from every file and
-        padRoleFellBack says so. Ignores the pad's lock: callers that re-roll skip locked pads
+        A pad with a role picks among the catalogue's files of that category, those the names
+        decided first while one of them is free; while there are none (none in the folder, or
+        not analysed yet) it picks from every file and padRoleFellBack says so. Ignores the pad's lock: callers that re-roll skip locked pads
         themselves. */
     void loadRandomSample (int padIndex);
     /** Makes every later random pick a function of seed and the set of files, whatever order
@@ -183,10 +183,11 @@ private:
     bool picksAreSeeded = false;
     juce::StringArray sortedSampleFiles; // kept only while picks are seeded
     RoleFileLists roleFileLists;
-    /** The role's files with the user's corrections applied; refers to roleFileLists' list when
-        no correction touches the role, else to correctedRoleFiles. */
-    const juce::StringArray& filesOfRole (DrumCategory role);
-    juce::StringArray correctedRoleFiles;
+    /** The role's files with the user's corrections applied (a corrected file counts as decided
+        by names); refers to roleFileLists' list when no correction touches the role, else to
+        correctedRoleFileLists. */
+    const juce::StringArray& filesOfRole (DrumCategory role, SampleCatalogue::Decided = SampleCatalogue::Decided::anyway);
+    juce::StringArray correctedRoleFileLists[2];
     SimilarSoundFinder similarSoundFinder { numPads };
     std::atomic<double> hostSampleRate { 0.0 };
     /** Read once per block by the audio thread to choose the note routing. */

@@ -1,17 +1,16 @@
 #include "FileCategoriser.h"
 
-#include "NameCategoriser.h"
-
-FileCategoriser::FileCategoriser (SoundJudge judge, bool shouldUseNames)
-    : judgeSound (std::move (judge)), useNames (shouldUseNames)
+FileCategoriser::FileCategoriser (SoundAnalysis analyse, bool shouldUseNames)
+    : analyseSound (std::move (analyse)), useNames (shouldUseNames)
 {
 }
 
 FileCategoriser::Result FileCategoriser::categorise (const juce::File& file, const juce::File& root) const
 {
-    if (useNames)
-        if (const auto decision = NameCategoriser::categorise (file, root))
-            return { decision->category, decision->source };
+    const auto byName = useNames ? NameCategoriser::categorise (file, root) : std::nullopt;
 
-    return { judgeSound (file), CategorySource::audio };
+    if (! CategoryDecision::needsSound (byName))
+        return { byName->category, byName->source };
+
+    return CategoryDecision::decide (byName, analyseSound (file));
 }

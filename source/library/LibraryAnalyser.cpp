@@ -22,7 +22,17 @@ LibraryAnalyser::LibraryAnalyser (SampleCatalogue& catalogueToFill, juce::File i
 
 LibraryAnalyser::~LibraryAnalyser()
 {
-    // A pass checks between files, and one file is at most a second of audio to decode.
+    // A pass checks between files, and one file is at most a second of audio to decode; the
+    // index is told to stop too, as reading a large one takes a while.
+    signalThreadShouldExit();
+
+    {
+        const juce::ScopedLock hold (indexLock);
+
+        if (indexInUse != nullptr)
+            indexInUse->interrupt();
+    }
+
     stopThread (10000);
 }
 
@@ -93,6 +103,12 @@ void LibraryAnalyser::run()
     }
 }
 
+void LibraryAnalyser::setIndexInUse (SampleIndexDatabase* index)
+{
+    const juce::ScopedLock hold (indexLock);
+    indexInUse = index;
+}
+
 void LibraryAnalyser::runPass (const Request& request, int generation)
 {
     analysedCount = 0;
@@ -100,7 +116,18 @@ void LibraryAnalyser::runPass (const Request& request, int generation)
     catalogue.clear();
 
     SampleIndexDatabase index (indexFile);
-    auto known = index.entriesBelow (request.root);
+    setIndexInUse (&index);
+
+    // Checked once the index is known to the destructor: a stop from then on interrupts it.
+    if (! passShouldStop (generation))
+        runPassWith (index, request, generation);
+
+    setIndexInUse (nullptr);
+}
+
+void LibraryAnalyser::runPassWith (SampleIndexDatabase& index, const Request& request, int generation)
+{
+    auto known = LibrarySurvey::catalogueFromIndex (index, request.root, static_cast<size_t> (request.files.size()));
 
     auto reportIndexProblem = [this, &index]
     {
@@ -110,13 +137,17 @@ void LibraryAnalyser::runPass (const Request& request, int generation)
 
     reportIndexProblem();
 
+    // An interrupted read is incomplete.
+    if (passShouldStop (generation))
+        return;
+
     // A known library's categories are there at once; the survey below checks them.
-    catalogue.add (LibrarySurvey::catalogueFromIndex (known));
+    catalogue.add (known.catalogued);
 
     // Then what costs no decoding: names, stamps and what the index already knows.
     auto surveyed = LibrarySurvey::survey (request.root, request.files, known,
                                            [this, generation] { return passShouldStop (generation); });
-    known.clear();
+    known = {};
 
     if (! surveyed.has_value())
         return;

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <optional>
 
+class SampleIndexDatabase;
+
 /** Works out, on one low-priority background thread, what every file of a sample folder is:
     its name's category at once, then its sound, file by file. What the sample index already
     knows of an unchanged file (same size and modification time) is read instead of decoded;
@@ -52,6 +54,8 @@ private:
 
     void run() override;
     void runPass (const Request& request, int generation);
+    void runPassWith (SampleIndexDatabase& index, const Request& request, int generation);
+    void setIndexInUse (SampleIndexDatabase* index);
     bool passShouldStop (int generation) const;
 
     SampleCatalogue& catalogue;
@@ -65,6 +69,11 @@ private:
     std::atomic<bool> passRunning { false };
     std::atomic<int> analysedCount { 0 };
     std::atomic<int> toAnalyseCount { 0 };
+
+    // The pass's index, so that the analyser going away can cut a long read short. Set and
+    // cleared by the analysis thread, read by the destroying one, both under indexLock.
+    juce::CriticalSection indexLock;
+    SampleIndexDatabase* indexInUse = nullptr;
 
     mutable juce::CriticalSection problemLock;
     juce::String indexProblem;

@@ -1,10 +1,11 @@
 #include "LibrarySurvey.h"
 
-#include "SoundClassifier.h"
+#include "CategoryDecision.h"
+#include "PathHash.h"
 
 #include <sys/stat.h>
 
-#include <unordered_set>
+#include <unordered_map>
 
 namespace
 {
@@ -34,49 +35,53 @@ SampleCatalogue::Knowledge LibrarySurvey::knowledgeFrom (const std::optional<Nam
     known.analysed = true;
     known.features = std::move (features);
 
-    if (byName.has_value())
-    {
-        known.category = byName->category;
-        known.source = byName->source;
-    }
-    else
-    {
-        known.category = known.features.has_value() ? SoundClassifier::classify (*known.features) : DrumCategory::other;
-        known.source = CategorySource::audio;
-    }
-
+    const auto decided = CategoryDecision::decide (byName, known.features);
+    known.category = decided.category;
+    known.source = decided.source;
     return known;
 }
 
-std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>>
-    LibrarySurvey::catalogueFromIndex (const std::unordered_map<juce::String, SampleIndexDatabase::Entry>& indexed)
+LibrarySurvey::Indexed LibrarySurvey::catalogueFromIndex (SampleIndexDatabase& index, const juce::File& root,
+                                                          size_t expectedEntries)
 {
-    std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>> catalogued;
-    catalogued.reserve (indexed.size());
+    Indexed indexed;
+    indexed.catalogued.reserve (expectedEntries);
+    indexed.stamps.reserve (expectedEntries);
 
-    for (const auto& [path, entry] : indexed)
+    // Features are decoded straight from the database's buffer: a large library's blobs are
+    // never copied.
+    index.readEntriesBelow (root, [&indexed] (juce::String path, const SampleIndexDatabase::EntryView& entry)
     {
         SampleCatalogue::Knowledge known;
         known.category = entry.category;
         known.source = entry.source;
-        known.features = SoundFeatures::fromBlob (entry.features);
-        known.analysed = known.features.has_value() || entry.features.isEmpty();
-        catalogued.emplace_back (path, std::move (known));
-    }
 
-    return catalogued;
+        if (entry.featureBytes > 0)
+            known.features = SoundFeatures::fromBlob (entry.features, entry.featureBytes);
+
+        known.analysed = known.features.has_value() || entry.featureBytes == 0;
+        indexed.catalogued.emplace_back (std::move (path), known);
+        indexed.stamps.push_back ({ entry.size, entry.modifiedMs });
+    });
+
+    return indexed;
 }
 
 std::optional<LibrarySurvey::Result> LibrarySurvey::survey (const juce::File& root, const juce::StringArray& files,
-                                                            const std::unordered_map<juce::String, SampleIndexDatabase::Entry>& indexed,
-                                                            const std::function<bool()>& shouldStop)
+                                                            const Indexed& indexed, const std::function<bool()>& shouldStop)
 {
     Result result;
     result.catalogued.reserve (static_cast<size_t> (files.size()));
-    std::unordered_set<juce::String> listed;
-    listed.reserve (static_cast<size_t> (files.size()));
+    // Where each indexed path sits, and whether the scan still lists it.
+    std::unordered_map<juce::String, size_t, PathHash> indexedPlaces;
+    indexedPlaces.reserve (indexed.catalogued.size());
+
+    for (size_t place = 0; place < indexed.catalogued.size(); ++place)
+        indexedPlaces.emplace (indexed.catalogued[place].first, place);
+
+    std::vector<bool> stillListed (indexed.catalogued.size(), false);
     // A folder's files share its readings: each folder's names are read once.
-    std::unordered_map<juce::String, std::vector<NameCategoriser::Reading>> readingsOfFolder;
+    std::unordered_map<juce::String, std::vector<NameCategoriser::Reading>, PathHash> readingsOfFolder;
 
     for (int i = 0; i < files.size(); ++i)
     {
@@ -84,7 +89,6 @@ std::optional<LibrarySurvey::Result> LibrarySurvey::survey (const juce::File& ro
             return std::nullopt;
 
         auto file = examine (files[i]);
-        listed.insert (file.path);
         const juce::File asFile (file.path);
         const auto folder = asFile.getParentDirectory().getFullPathName();
         auto folderReadings = readingsOfFolder.find (folder);
@@ -94,23 +98,25 @@ std::optional<LibrarySurvey::Result> LibrarySurvey::survey (const juce::File& ro
 
         file.byName = NameCategoriser::decide (NameCategoriser::read (asFile.getFileNameWithoutExtension()), folderReadings->second);
 
-        if (const auto stored = indexed.find (file.path);
-            stored != indexed.end() && stored->second.size == file.size && stored->second.modifiedMs == file.modifiedMs)
+        if (const auto place = indexedPlaces.find (file.path); place != indexedPlaces.end())
         {
-            // Features of another layout version do not read back: such files are analysed again.
-            auto features = SoundFeatures::fromBlob (stored->second.features);
+            stillListed[place->second] = true;
+            const auto& stamp = indexed.stamps[place->second];
+            const auto& stored = indexed.catalogued[place->second].second;
 
-            if (features.has_value() || stored->second.features.isEmpty())
+            // Features of another layout version do not read back: such files are analysed again.
+            if (stamp.size == file.size && stamp.modifiedMs == file.modifiedMs && stored.analysed)
             {
-                result.catalogued.emplace_back (file.path, knowledgeFrom (file.byName, std::move (features)));
+                result.catalogued.emplace_back (file.path, knowledgeFrom (file.byName, stored.features));
                 continue;
             }
         }
 
-        // Until its sound is analysed, a file's category is its name's, or unknown.
+        // Until its sound is analysed, a file's category is its name's, or unknown while the
+        // names leave it open.
         SampleCatalogue::Knowledge unknown;
 
-        if (file.byName.has_value())
+        if (! CategoryDecision::needsSound (file.byName))
         {
             unknown.category = file.byName->category;
             unknown.source = file.byName->source;
@@ -120,9 +126,9 @@ std::optional<LibrarySurvey::Result> LibrarySurvey::survey (const juce::File& ro
         result.toAnalyse.push_back (std::move (file));
     }
 
-    for (const auto& entry : indexed)
-        if (listed.count (entry.first) == 0)
-            result.vanished.add (entry.first);
+    for (size_t place = 0; place < stillListed.size(); ++place)
+        if (! stillListed[place])
+            result.vanished.add (indexed.catalogued[place].first);
 
     return result;
 }

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 /** The part of cataloguing a folder that decodes nothing: every file's category from its name,
@@ -32,20 +31,35 @@ public:
         juce::StringArray vanished;
     };
 
+    /** What the sample index holds below a folder, in the order it reads: the order of the
+        paths' UTF-8 bytes. */
+    struct Indexed
+    {
+        struct Stamp
+        {
+            juce::int64 size = 0;
+            juce::int64 modifiedMs = 0;
+        };
+
+        /** Every entry with its stored category and readable features, as a catalogue batch.
+            An entry whose features no longer read back (another layout version) counts as not
+            analysed. */
+        std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>> catalogued;
+        /** The size and modification time each entry was stored with, in the same order. */
+        std::vector<Stamp> stamps;
+    };
+
     /** files are the scan of root; indexed is what the index holds below root. shouldStop is
         asked every few hundred files: nullopt when it answered true. */
-    static std::optional<Result> survey (const juce::File& root, const juce::StringArray& files,
-                                         const std::unordered_map<juce::String, SampleIndexDatabase::Entry>& indexed,
+    static std::optional<Result> survey (const juce::File& root, const juce::StringArray& files, const Indexed& indexed,
                                          const std::function<bool()>& shouldStop);
 
-    /** The catalogue as the index holds it, before anything is checked: every entry with its
-        stored category and readable features. */
-    static std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>>
-        catalogueFromIndex (const std::unordered_map<juce::String, SampleIndexDatabase::Entry>& indexed);
+    /** The catalogue as the index holds it below root, before anything is checked. Empty when
+        the index is closed. expectedEntries (such as the scan's count) makes room at once. */
+    static Indexed catalogueFromIndex (SampleIndexDatabase& index, const juce::File& root, size_t expectedEntries = 0);
 
     /** What a file is, given its name's decision and its analysed sound (nullopt when it cannot
-        be decoded): the name decides where it can, the sound where it cannot, and a file that
-        neither places is "other". */
+        be decoded), as CategoryDecision joins them. */
     static SampleCatalogue::Knowledge knowledgeFrom (const std::optional<NameCategoriser::Decision>& byName,
                                                      std::optional<SoundFeatures> features);
 };

@@ -16,6 +16,8 @@ bool contains (const std::vector<NameTerm>& terms, Kind kind, std::optional<Drum
     return false;
 }
 
+const DrumCategorySet hatPlayings { DrumCategory::hatClosed, DrumCategory::hatOpen, DrumCategory::hatPedal };
+
 bool isHatCategory (DrumCategory category)
 {
     return category == DrumCategory::hatClosed || category == DrumCategory::hatOpen || category == DrumCategory::hatPedal;
@@ -60,17 +62,41 @@ NameCategoriser::Reading NameCategoriser::read (const juce::String& name)
         return reading;
     }
 
+    const auto decisive = [snareNamed] (const NameTerm& term)
+    {
+        return term.kind == Kind::instrument || term.kind == Kind::hat || (term.kind == Kind::snareStroke && ! snareNamed);
+    };
+
     for (const auto& term : terms)
     {
-        const auto decisive = term.kind == Kind::instrument || term.kind == Kind::hat
-                              || (term.kind == Kind::snareStroke && ! snareNamed);
-
-        if (decisive)
+        if (decisive (term))
         {
             reading.category = term.kind == Kind::hat ? reading.hatPlaying.value_or (term.category) : term.category;
             reading.isHat = term.kind == Kind::hat || isHatCategory (term.category);
-            return reading;
+            break;
         }
+    }
+
+    if (reading.category.has_value())
+    {
+        // What else the words could mean: other instruments named, or a hat's every playing.
+        DrumCategorySet meanings;
+
+        for (const auto& term : terms)
+        {
+            if (! decisive (term))
+                continue;
+
+            if (term.kind == Kind::hat && ! reading.hatPlaying.has_value())
+                meanings.add (hatPlayings);
+            else
+                meanings.add (term.kind == Kind::hat ? *reading.hatPlaying : term.category);
+        }
+
+        if (meanings.size() > 1)
+            reading.leftOpen = meanings;
+
+        return reading;
     }
 
     for (const auto& term : terms)
@@ -111,12 +137,17 @@ std::optional<NameCategoriser::Decision> NameCategoriser::decide (const Reading&
 
         if (reading.category.has_value())
         {
-            auto category = *reading.category;
-
             if (reading.isHat && nearestPlaying.has_value())
-                category = *nearestPlaying;
+                return Decision { *nearestPlaying, source };
 
-            return Decision { category, source };
+            // A hat whose playing no nearer name gives takes it from a farther folder
+            // ("Open Hats/HH 2.wav").
+            if (reading.leftOpen == hatPlayings)
+                for (auto farther = i; farther < folders.size(); ++farther)
+                    if (folders[farther].hatPlaying.has_value())
+                        return Decision { *folders[farther].hatPlaying, source };
+
+            return Decision { *reading.category, source, reading.leftOpen };
         }
 
         if (! nearestPlaying.has_value())

@@ -14,6 +14,11 @@ public:
     {
         DrumCategory category;
         CategorySource source; // name or folder
+        /** Empty when the names are sure. Otherwise the categories they leave open, category
+            being the first named: "Crash Ride 18" (crash or ride), or a hi-hat no name gives
+            the playing of ("HH 01": closed by default, open or pedal too). The sound may
+            choose better among them. */
+        DrumCategorySet leftOpen {};
     };
 
     /** What one name (a file name without its extension, or a folder name) says. */
@@ -24,6 +29,8 @@ public:
         bool isHat = false;
         /** The playing of a hi-hat the name gives, even when it names no instrument ("Open"). */
         std::optional<DrumCategory> hatPlaying;
+        /** Every category the name's instrument words could mean, when more than one. */
+        DrumCategorySet leftOpen {};
     };
 
     static Reading read (const juce::String& name);
@@ -31,7 +38,8 @@ public:
     /** The file name decides if it can; otherwise the nearest folder between root and the file
         that can. Folders at or above root never count: their names describe where the library
         lives, not its sounds. A hi-hat named without its playing takes the playing from the
-        nearest name that gives one ("Open Hats/Closed 1.wav" is closed), and is closed when none does. Nothing when no name decides. */
+        nearest name that gives one ("Open Hats/Closed 1.wav" is closed), and is closed when
+        none does, leaving the playing open. Nothing when no name decides. */
     static std::optional<Decision> categorise (const juce::File& file, const juce::File& root);
 
     /** What the names of folder and its parents up to, not including, root say; nearest first.

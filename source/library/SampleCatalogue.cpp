@@ -2,7 +2,7 @@
 
 void SampleCatalogue::clear()
 {
-    std::unordered_map<juce::String, Entry> forgotten;
+    decltype (knowledge) forgotten;
     PathsByCategory forgottenLists;
 
     {
@@ -20,12 +20,17 @@ bool SampleCatalogue::knowsCategory (const Knowledge& known)
     return known.analysed || known.source != CategorySource::audio;
 }
 
+size_t SampleCatalogue::listOf (const Knowledge& known)
+{
+    return 2 * static_cast<size_t> (known.category) + (known.source == CategorySource::audio ? 1 : 0);
+}
+
 void SampleCatalogue::list (const juce::String& path, Entry& entry)
 {
     if (! knowsCategory (entry.known))
         return;
 
-    auto& paths = pathsByCategory[static_cast<size_t> (entry.known.category)];
+    auto& paths = pathsByCategory[listOf (entry.known)];
     entry.slot = static_cast<int> (paths.size());
     paths.push_back (path);
 }
@@ -36,7 +41,7 @@ void SampleCatalogue::unlist (Entry& entry)
         return;
 
     // The last path takes the leaving one's place, so leaving costs the same in any list.
-    auto& paths = pathsByCategory[static_cast<size_t> (entry.known.category)];
+    auto& paths = pathsByCategory[listOf (entry.known)];
     const auto slot = static_cast<size_t> (entry.slot);
 
     if (slot + 1 != paths.size())
@@ -53,6 +58,11 @@ void SampleCatalogue::add (const std::vector<std::pair<juce::String, Knowledge>>
 {
     const juce::ScopedLock hold (lock);
     ++generation;
+
+    // A whole library arrives as one batch: room for it at once spares the rehashes. Small
+    // batches leave growth to the map, as reserving each time could shrink its table.
+    if (batch.size() > knowledge.size())
+        knowledge.reserve (knowledge.size() + batch.size());
 
     for (const auto& [path, known] : batch)
     {
@@ -92,10 +102,19 @@ std::optional<SampleCatalogue::Knowledge> SampleCatalogue::find (const juce::Str
     return std::nullopt;
 }
 
-std::vector<juce::String> SampleCatalogue::pathsIn (DrumCategory category) const
+std::vector<juce::String> SampleCatalogue::pathsIn (DrumCategory category, Decided decided) const
 {
     const juce::ScopedLock hold (lock);
-    return pathsByCategory[static_cast<size_t> (category)];
+    const auto& byNames = pathsByCategory[2 * static_cast<size_t> (category)];
+    const auto& bySound = pathsByCategory[2 * static_cast<size_t> (category) + 1];
+
+    if (decided != Decided::anyway)
+        return decided == Decided::byNames ? byNames : bySound;
+    std::vector<juce::String> paths;
+    paths.reserve (byNames.size() + bySound.size());
+    paths.insert (paths.end(), byNames.begin(), byNames.end());
+    paths.insert (paths.end(), bySound.begin(), bySound.end());
+    return paths;
 }
 
 std::uint64_t SampleCatalogue::getGeneration() const

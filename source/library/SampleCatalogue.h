@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrumCategory.h"
+#include "PathHash.h"
 #include "SoundFeatures.h"
 
 #include <array>
@@ -39,9 +40,18 @@ public:
     /** What is known of the file at this full path, if anything. */
     std::optional<Knowledge> find (const juce::String& path) const;
 
-    /** The paths of the files known to be of this category, in no particular order. A file
-        whose category would come from its sound before that sound is analysed is in no list. */
-    std::vector<juce::String> pathsIn (DrumCategory category) const;
+    /** Which of a category's files pathsIn lists. */
+    enum class Decided
+    {
+        anyway,
+        byNames, // by the file's or a folder's name: surer than by sound
+        bySound,
+    };
+
+    /** The paths of the files known to be of this category, those the names decided first,
+        otherwise in no particular order. A file whose category would come from its sound
+        before that sound is analysed is in no list. */
+    std::vector<juce::String> pathsIn (DrumCategory category, Decided decided = Decided::anyway) const;
 
     /** Counts the changes: the same number means the same lists, so a caller may keep what it
         built from them. */
@@ -60,13 +70,15 @@ private:
         int slot = -1;
     };
 
-    using PathsByCategory = std::array<std::vector<juce::String>, DrumCategories::count>;
+    /** Two lists a category: files its names decided, then files their sound decided. */
+    using PathsByCategory = std::array<std::vector<juce::String>, 2 * DrumCategories::count>;
+    static size_t listOf (const Knowledge&);
 
     void list (const juce::String& path, Entry& entry);
     void unlist (Entry& entry);
 
     mutable juce::CriticalSection lock;
-    std::unordered_map<juce::String, Entry> knowledge;
+    std::unordered_map<juce::String, Entry, PathHash> knowledge;
     PathsByCategory pathsByCategory;
     std::uint64_t generation = 0;
 };

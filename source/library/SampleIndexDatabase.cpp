@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace
 {
 // Raised whenever the table's layout changes; an index of another layout is emptied.
@@ -45,6 +47,22 @@ juce::String columnText (sqlite3_stmt* statement, int column)
     return juce::String::fromUTF8 (text, sqlite3_column_bytes (statement, column));
 }
 
+/** The value whose identifier the column holds, compared in place: no string is made per row. */
+template <typename Value, typename Values>
+std::optional<Value> columnIdentifier (sqlite3_stmt* statement, int column, const Values& values)
+{
+    const auto* text = reinterpret_cast<const char*> (sqlite3_column_text (statement, column));
+
+    if (text != nullptr)
+        for (Value value : values)
+            if (std::strcmp (text, DrumCategories::identifier (value)) == 0)
+                return value;
+
+    return std::nullopt;
+}
+
+constexpr std::array<CategorySource, 3> allSources { CategorySource::name, CategorySource::folder, CategorySource::audio };
+
 bool isDamaged (int resultCode)
 {
     const auto primary = resultCode & 0xff;
@@ -80,8 +98,20 @@ SampleIndexDatabase::~SampleIndexDatabase()
 
 void SampleIndexDatabase::close()
 {
+    const juce::ScopedLock hold (connectionLock);
     sqlite3_close_v2 (database);
     database = nullptr;
+}
+
+void SampleIndexDatabase::interrupt()
+{
+    // Also stops the loops between statements: SQLite ignores an interrupt that arrives while
+    // no statement runs.
+    interrupted = true;
+    const juce::ScopedLock hold (connectionLock);
+
+    if (database != nullptr)
+        sqlite3_interrupt (database);
 }
 
 bool SampleIndexDatabase::open()
@@ -95,7 +125,15 @@ bool SampleIndexDatabase::open()
 
     const auto flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 
-    if (sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &database, flags, nullptr) != SQLITE_OK)
+    sqlite3* opened = nullptr;
+    const auto openResult = sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &opened, flags, nullptr);
+
+    {
+        const juce::ScopedLock hold (connectionLock);
+        database = opened;
+    }
+
+    if (openResult != SQLITE_OK)
     {
         problem = "Sample index unavailable: analysing without it";
         close();
@@ -200,6 +238,10 @@ bool SampleIndexDatabase::succeeded (int resultCode, const char* doing)
     if (primary == SQLITE_OK || primary == SQLITE_ROW || primary == SQLITE_DONE)
         return true;
 
+    // Only an owner that is going away interrupts: there is nobody to tell.
+    if (primary == SQLITE_INTERRUPT)
+        return false;
+
     lastFailureWasBusy = isPassing (resultCode);
 
     if (isDamaged (resultCode))
@@ -220,43 +262,57 @@ bool SampleIndexDatabase::succeeded (int resultCode, const char* doing)
     return false;
 }
 
-std::unordered_map<juce::String, SampleIndexDatabase::Entry> SampleIndexDatabase::entriesBelow (const juce::File& folder)
+void SampleIndexDatabase::readEntriesBelow (const juce::File& folder,
+                                            const std::function<void (juce::String, const EntryView&)>& take)
 {
-    std::unordered_map<juce::String, Entry> entries;
-
     if (database == nullptr)
-        return entries;
+        return;
 
     // Paths below the folder sort between "folder/" and "folder0" ('0' follows '/'), a range the
-    // primary key answers without a scan.
+    // primary key answers without a scan, in its own order.
     const auto prefix = folder.getFullPathName().trimCharactersAtEnd ("/") + "/";
     Statement query (database, "SELECT path, size, modified, features, category, source FROM files"
                                 " WHERE path >= ?1 AND path < ?2;");
 
     if (! succeeded (query.getPrepareResult(), "reading"))
-        return entries;
+        return;
 
     bindText (query.get(), 1, prefix);
     bindText (query.get(), 2, prefix.dropLastCharacters (1) + "0");
 
+    auto* const row = query.get();
     int step = SQLITE_ROW;
 
-    while ((step = sqlite3_step (query.get())) == SQLITE_ROW)
+    while (! interrupted.load (std::memory_order_relaxed) && (step = sqlite3_step (row)) == SQLITE_ROW)
     {
-        Entry entry;
-        entry.size = sqlite3_column_int64 (query.get(), 1);
-        entry.modifiedMs = sqlite3_column_int64 (query.get(), 2);
+        EntryView entry;
+        entry.size = sqlite3_column_int64 (row, 1);
+        entry.modifiedMs = sqlite3_column_int64 (row, 2);
+        entry.features = sqlite3_column_blob (row, 3);
+        entry.featureBytes = static_cast<size_t> (sqlite3_column_bytes (row, 3));
+        entry.category = columnIdentifier<DrumCategory> (row, 4, DrumCategories::all).value_or (DrumCategory::other);
+        entry.source = columnIdentifier<CategorySource> (row, 5, allSources).value_or (CategorySource::audio);
 
-        if (const auto bytes = sqlite3_column_bytes (query.get(), 3); bytes > 0)
-            entry.features.replaceAll (sqlite3_column_blob (query.get(), 3), static_cast<size_t> (bytes));
-
-        entry.category = DrumCategories::fromIdentifier (columnText (query.get(), 4)).value_or (DrumCategory::other);
-        entry.source = DrumCategories::sourceFromIdentifier (columnText (query.get(), 5)).value_or (CategorySource::audio);
-
-        entries.emplace (columnText (query.get(), 0), std::move (entry));
+        take (columnText (row, 0), entry);
     }
 
     succeeded (step, "reading");
+}
+
+std::unordered_map<juce::String, SampleIndexDatabase::Entry> SampleIndexDatabase::entriesBelow (const juce::File& folder)
+{
+    std::unordered_map<juce::String, Entry> entries;
+
+    readEntriesBelow (folder, [&entries] (juce::String path, const EntryView& view)
+    {
+        Entry entry { view.size, view.modifiedMs, {}, view.category, view.source };
+
+        if (view.featureBytes > 0)
+            entry.features.replaceAll (view.features, view.featureBytes);
+
+        entries.emplace (std::move (path), std::move (entry));
+    });
+
     return entries;
 }
 

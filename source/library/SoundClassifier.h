@@ -7,7 +7,8 @@
 
     A multinomial logistic regression over the normalised features, fitted offline on labelled
     drum kits by scripts/fit-sound-classifier.py (the constants are in SoundClassifierModel.h).
-    It names drums and perc. A sound with several strong attacks in its first second is a
+    It names drums and perc: first the group (kick; snare, clap and rim; hats; toms; cymbals;
+    perc) it believes most in total, then that group's likeliest category. A sound with several strong attacks in its first second is a
     recording of playing (a loop, a fill, a roll of separate hits), not a one-shot: other, by
     rule. Other one-shots (effects, tonal hits) vary too much for these features, and come from
     names and folders. Deterministic and cheap: a few hundred multiplications.
@@ -29,4 +30,9 @@ public:
 
     static DrumCategory classify (const SoundFeatures&);
     static Result classifyWithProbability (const SoundFeatures&);
+
+    /** The category the model believes most among allowed ones, for a sound whose names leave
+        a choice open (a hi-hat without its playing): the first allowed one when the model
+        names none of them. allowed must not be empty. */
+    static DrumCategory classifyAmong (const SoundFeatures&, const DrumCategorySet& allowed);
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace
@@ -19,6 +20,8 @@ constexpr float onsetLevel = 0.03f;        // -30 dB below the loudest sample
 constexpr float minPitchHz = 40.0f;
 constexpr float maxPitchHz = 1000.0f;
 constexpr float silenceLevel = 1.0e-6f;
+constexpr double melLowHz = 40.0;
+constexpr double melHighHz = 16000.0; // the same bands at every rate from 32 kHz up
 
 int nextPowerOfTwoOrder (double size)
 {
@@ -199,6 +202,107 @@ PowerSpectra measurePowerSpectra (const float* samples, int numSamples, int orde
     return spectra;
 }
 
+/** Triangular bands spaced evenly in mels, each weighing the bins under it by their distance
+    from its peak. */
+class MelFilterBank
+{
+public:
+    MelFilterBank (int numBins, double binHz, double lowHz, double highHz)
+    {
+        auto toMel = [] (double hz) { return 2595.0 * std::log10 (1.0 + hz / 700.0); };
+        auto toHz = [] (double mel) { return 700.0 * (std::pow (10.0, mel / 2595.0) - 1.0); };
+        std::array<double, SoundFeatures::numMelBands + 2> edgesHz {};
+
+        for (size_t i = 0; i < edgesHz.size(); ++i)
+            edgesHz[i] = toHz (toMel (lowHz) + (toMel (highHz) - toMel (lowHz)) * static_cast<double> (i) / static_cast<double> (edgesHz.size() - 1));
+
+        for (size_t band = 0; band < bands.size(); ++band)
+        {
+            auto& triangle = bands[band];
+            const auto low = edgesHz[band], centre = edgesHz[band + 1], high = edgesHz[band + 2];
+            triangle.firstBin = static_cast<int> (std::ceil (low / binHz));
+
+            for (auto bin = triangle.firstBin; bin < numBins && bin * binHz < high; ++bin)
+            {
+                const auto hz = bin * binHz;
+                triangle.weights.push_back (static_cast<float> (hz < centre ? (hz - low) / (centre - low) : (high - hz) / (high - centre)));
+            }
+
+            // A band narrower than a bin still takes the bin nearest its peak.
+            if (triangle.weights.empty() || std::accumulate (triangle.weights.begin(), triangle.weights.end(), 0.0f) <= 0.0f)
+            {
+                triangle.firstBin = std::min (numBins - 1, static_cast<int> (std::lround (centre / binHz)));
+                triangle.weights.assign (1, 1.0f);
+            }
+        }
+    }
+
+    /** The cepstral coefficients 1 to numCepstra of a power spectrum; zeros for silence. */
+    std::array<float, SoundFeatures::numCepstra> cepstrum (const std::vector<float>& power) const
+    {
+        std::array<float, SoundFeatures::numCepstra> coefficients {};
+        std::array<double, SoundFeatures::numMelBands> levels {};
+        double loudest = 0.0;
+
+        for (size_t band = 0; band < bands.size(); ++band)
+        {
+            double sum = 0.0, weight = 0.0;
+
+            for (size_t i = 0; i < bands[band].weights.size(); ++i)
+            {
+                sum += bands[band].weights[i] * static_cast<double> (power[static_cast<size_t> (bands[band].firstBin) + i]);
+                weight += bands[band].weights[i];
+            }
+
+            levels[band] = sum / weight;
+            loudest = std::max (loudest, levels[band]);
+        }
+
+        if (loudest <= 0.0)
+            return coefficients;
+
+        // 100 dB below the loudest band, so digital silence in a few bands does not dominate.
+        for (auto& level : levels)
+            level = 10.0 * std::log10 (std::max (level, loudest * 1.0e-10));
+
+        const auto numLevels = static_cast<double> (levels.size());
+        for (size_t k = 0; k < coefficients.size(); ++k)
+        {
+            double sum = 0.0;
+
+            for (size_t band = 0; band < levels.size(); ++band)
+                sum += levels[band] * std::cos (juce::MathConstants<double>::pi * static_cast<double> (k + 1) * (static_cast<double> (band) + 0.5) / numLevels);
+
+            coefficients[k] = static_cast<float> (std::sqrt (2.0 / numLevels) * sum);
+        }
+
+        return coefficients;
+    }
+
+private:
+    struct Triangle
+    {
+        int firstBin = 0;
+        std::vector<float> weights;
+    };
+
+    std::array<Triangle, SoundFeatures::numMelBands> bands;
+};
+
+float crestDb (const float* samples, int numSamples)
+{
+    float peak = 0.0f;
+    double energy = 0.0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        peak = std::max (peak, std::abs (samples[i]));
+        energy += static_cast<double> (samples[i]) * samples[i];
+    }
+
+    return energy > 0.0 ? static_cast<float> (20.0 * std::log10 (peak / std::sqrt (energy / numSamples))) : 0.0f;
+}
+
 double centroidOf (const std::vector<float>& power, double binHz)
 {
     double total = 0.0, weighted = 0.0;
@@ -212,10 +316,37 @@ double centroidOf (const std::vector<float>& power, double binHz)
     return total > 0.0 ? weighted / total : 0.0;
 }
 
+/** 0 for a pure tone, towards 1 for white noise: the geometric over the arithmetic mean of
+    the power from 30 Hz to 16 kHz (or half the sample rate). */
+double flatnessOf (const std::vector<float>& power, double binHz)
+{
+    const auto topHz = std::min (16000.0, binHz * static_cast<double> (power.size() - 1));
+    const auto total = std::accumulate (power.begin() + 1, power.end(), 0.0);
+    const auto floor = total / static_cast<double> (power.size()) * 1.0e-9;
+    double logSum = 0.0, flatSum = 0.0;
+    int flatBins = 0;
+
+    if (total <= 0.0)
+        return 0.0;
+
+    for (size_t bin = 1; bin < power.size(); ++bin)
+    {
+        const auto hz = static_cast<double> (bin) * binHz;
+
+        if (hz >= 30.0 && hz <= topHz)
+        {
+            logSum += std::log (power[bin] + floor);
+            flatSum += power[bin] + floor;
+            ++flatBins;
+        }
+    }
+
+    return flatBins > 0 ? std::exp (logSum / flatBins) / (flatSum / flatBins) : 0.0;
+}
+
 void measureSpectrum (SoundFeatures& features, const std::vector<float>& power, double sampleRate)
 {
     const auto binHz = sampleRate / (2.0 * static_cast<double> (power.size() - 1));
-    const auto flatnessTopHz = std::min (16000.0, sampleRate / 2.0);
     double total = 0.0, weighted = 0.0;
     std::array<double, SoundFeatures::numBands> bands {};
 
@@ -233,21 +364,12 @@ void measureSpectrum (SoundFeatures& features, const std::vector<float>& power, 
         return;
 
     const auto centroid = weighted / total;
-    double variance = 0.0, logSum = 0.0, flatSum = 0.0;
-    int flatBins = 0;
-    const auto floor = total / static_cast<double> (power.size()) * 1.0e-9;
+    double variance = 0.0;
 
     for (size_t bin = 1; bin < power.size(); ++bin)
     {
         const auto hz = static_cast<double> (bin) * binHz;
         variance += (hz - centroid) * (hz - centroid) * power[bin];
-
-        if (hz >= 30.0 && hz <= flatnessTopHz)
-        {
-            logSum += std::log (power[bin] + floor);
-            flatSum += power[bin] + floor;
-            ++flatBins;
-        }
     }
 
     size_t lowPeakBin = 0;
@@ -259,11 +381,22 @@ void measureSpectrum (SoundFeatures& features, const std::vector<float>& power, 
     features.centroidHz = static_cast<float> (centroid);
     features.spreadHz = static_cast<float> (std::sqrt (variance / total));
 
-    if (flatBins > 0)
-        features.flatness = static_cast<float> (std::exp (logSum / flatBins) / (flatSum / flatBins));
+    features.flatness = static_cast<float> (flatnessOf (power, binHz));
 
     for (size_t band = 0; band < bands.size(); ++band)
         features.bandEnergies[band] = static_cast<float> (bands[band] / total);
+
+    double below = 0.0;
+    for (size_t bin = 1; bin < power.size(); ++bin)
+    {
+        below += power[bin];
+
+        if (below >= 0.85 * total)
+        {
+            features.rolloffHz = static_cast<float> (static_cast<double> (bin) * binHz);
+            break;
+        }
+    }
 }
 
 /** The strongest repetition period of a frame, from its autocorrelation: the highest peak
@@ -433,9 +566,16 @@ std::optional<SoundFeatures> SoundFeatures::analyse (const float* samples, int n
 
     // About 46 ms frames at 44.1 kHz, and the same duration at other rates.
     const auto spectrumOrder = nextPowerOfTwoOrder (sampleRate * 0.04);
+    const auto frameSize = 1 << spectrumOrder;
+    const auto binHz = sampleRate / frameSize;
     auto spectra = measurePowerSpectra (samples + onset, numSamples - onset, spectrumOrder);
-    features.tailCentroidHz = static_cast<float> (centroidOf (spectra.body, sampleRate / (1 << spectrumOrder)));
-    features.strikeCentroidHz = static_cast<float> (centroidOf (spectra.strike, sampleRate / (1 << spectrumOrder)));
+    features.tailCentroidHz = static_cast<float> (centroidOf (spectra.body, binHz));
+    features.strikeCentroidHz = static_cast<float> (centroidOf (spectra.strike, binHz));
+
+    const MelFilterBank melBands (static_cast<int> (spectra.strike.size()), binHz, melLowHz, std::min (melHighHz, sampleRate / 2.0));
+    features.strikeCepstrum = melBands.cepstrum (spectra.strike);
+    features.bodyCepstrum = melBands.cepstrum (spectra.body);
+    features.strikeCrestDb = crestDb (samples + onset, std::min (frameSize, numSamples - onset));
 
     for (size_t bin = 0; bin < spectra.strike.size(); ++bin)
         spectra.strike[bin] += spectra.body[bin];
@@ -461,8 +601,11 @@ SoundFeatures::Vector SoundFeatures::toValues() const
         *out++ = value;
 
     for (auto value : { zeroCrossingsPerSecond, durationSeconds, pitchHz, pitchConfidence, lowPeakHz,
-                        strikeCentroidHz, hitCount, loudSeconds })
+                        strikeCentroidHz, hitCount, loudSeconds, rolloffHz, strikeCrestDb })
         *out++ = value;
+
+    for (const auto* group : { strikeCepstrum.data(), bodyCepstrum.data() })
+        out = std::copy (group, group + numCepstra, out);
 
     return values;
 }
@@ -482,8 +625,15 @@ SoundFeatures SoundFeatures::fromValues (const Vector& values)
 
     for (auto* value : { &features.zeroCrossingsPerSecond, &features.durationSeconds,
                          &features.pitchHz, &features.pitchConfidence, &features.lowPeakHz,
-                         &features.strikeCentroidHz, &features.hitCount, &features.loudSeconds })
+                         &features.strikeCentroidHz, &features.hitCount, &features.loudSeconds,
+                         &features.rolloffHz, &features.strikeCrestDb })
         *value = *in++;
+
+    for (auto* group : { features.strikeCepstrum.data(), features.bodyCepstrum.data() })
+    {
+        std::copy (in, in + numCepstra, group);
+        in += numCepstra;
+    }
 
     return features;
 }
@@ -514,6 +664,12 @@ SoundFeatures::Vector SoundFeatures::toScaledVector() const
     *out++ = scaledLog2 (strikeCentroidHz, 50.0f);
     *out++ = scaledLog2 (hitCount, 1.0f);
     *out++ = scaledLog10 (loudSeconds, 0.001f);
+    *out++ = scaledLog2 (rolloffHz, 50.0f);
+    *out++ = strikeCrestDb;
+
+    // Already logarithmic (dB levels), and a difference of shapes is heard as such.
+    for (const auto* group : { strikeCepstrum.data(), bodyCepstrum.data() })
+        out = std::copy (group, group + numCepstra, out);
 
     return scaled;
 }
@@ -556,18 +712,25 @@ juce::MemoryBlock SoundFeatures::toBlob() const
 
 std::optional<SoundFeatures> SoundFeatures::fromBlob (const juce::MemoryBlock& blob)
 {
-    if (blob.getSize() != blobSize
-        || std::memcmp (blob.getData(), blobMagic.data(), blobMagic.size()) != 0
-        || static_cast<juce::uint8> (blob[blobMagic.size()]) != blobVersion)
+    return fromBlob (blob.getData(), blob.getSize());
+}
+
+std::optional<SoundFeatures> SoundFeatures::fromBlob (const void* data, size_t size)
+{
+    if (size != blobSize
+        || std::memcmp (data, blobMagic.data(), blobMagic.size()) != 0
+        || static_cast<juce::uint8> (static_cast<const char*> (data)[blobMagic.size()]) != blobVersion)
         return std::nullopt;
 
-    juce::MemoryInputStream stream (blob, false);
-    stream.skipNextBytes (static_cast<juce::int64> (blobMagic.size() + 1));
+    // Read in place, not through a stream: a large library's index decodes every blob at once.
+    const auto* stored = static_cast<const char*> (data) + blobMagic.size() + 1;
     Vector values {};
 
     for (auto& value : values)
     {
-        value = stream.readFloat();
+        const auto bits = juce::ByteOrder::littleEndianInt (stored);
+        std::memcpy (&value, &bits, sizeof (value));
+        stored += sizeof (value);
 
         if (! std::isfinite (value))
             return std::nullopt;

@@ -40,7 +40,18 @@ struct SoundFeatures
     float hitCount = 0.0f;            // strong attacks in the analysed second: 1 for a one-shot, more for a loop
     float loudSeconds = 0.0f;         // time within 20 dB of the loudest moment: long for sustained sounds
 
-    static constexpr int numValues = 17 + numBands;
+    /** The shape of a spectrum on the ear's pitch scale, whatever its level: coefficients 1 to
+        numCepstra of the cosine transform of the dB levels of numMelBands mel bands (each the
+        mean power per bin in its triangle, so white noise gives zeros). */
+    static constexpr int numMelBands = 20;
+    static constexpr int numCepstra = 8;
+    std::array<float, numCepstra> strikeCepstrum {}; // of the strike frame (the first 46 ms)
+    std::array<float, numCepstra> bodyCepstrum {};   // of everything after it
+
+    float rolloffHz = 0.0f;           // below this lies 85% of the power
+    float strikeCrestDb = 0.0f;       // peak over RMS of the strike frame: 3 dB for a sine, more for noise
+
+    static constexpr int numValues = 19 + numBands + 2 * numCepstra;
     using Vector = std::array<float, numValues>;
 
     /** Nullopt when the file cannot be decoded, is empty, or claims a size it cannot hold. */
@@ -63,11 +74,13 @@ struct SoundFeatures
         feature that differs by one typical spread. */
     static float distance (const SoundFeatures&, const SoundFeatures&);
 
-    static constexpr juce::uint8 blobVersion = 2;
+    static constexpr juce::uint8 blobVersion = 3;
     juce::MemoryBlock toBlob() const;
 
     /** Nullopt for a blob of another version or size, or holding values that are not finite. */
     static std::optional<SoundFeatures> fromBlob (const juce::MemoryBlock&);
+    /** The same, read in place from size bytes at data (such as a database's own buffer). */
+    static std::optional<SoundFeatures> fromBlob (const void* data, size_t size);
 
     Vector toValues() const;
     static SoundFeatures fromValues (const Vector&);

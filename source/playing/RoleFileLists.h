@@ -9,24 +9,28 @@
 
 /** The sample folder's files of each category, as a pad of that role picks from them: the
     catalogue's files inside the folder (until a new folder's analysis begins, the catalogue may
-    still describe the last one), sorted when picks are seeded. A list is built again only when
-    the catalogue, the folder or the seeding changed, so a Randomize of many pads, and the next
-    one, share it. Not thread-safe: the processor keeps it under its pad state lock. */
+    still describe the last one), those the names decided first, each part sorted when picks
+    are seeded. A category's lists are built again only when the catalogue, the folder or the
+    seeding changed, so a Randomize of many pads, and the next one, share them. Not
+    thread-safe: the processor keeps it under its pad state lock. */
 class RoleFileLists
 {
 public:
+    /** decided: anyway for every file of the category, byNames for those the names decided. */
     const juce::StringArray& filesOf (DrumCategory category, const SampleCatalogue& catalogue,
-                                      const juce::File& folder, bool sorted);
+                                      const juce::File& folder, bool sorted,
+                                      SampleCatalogue::Decided decided = SampleCatalogue::Decided::anyway);
 
 private:
-    struct List
+    struct Lists
     {
         bool built = false;
         std::uint64_t generation = 0;
         juce::String folderPrefix;
         bool sorted = false;
-        juce::StringArray files;
+        juce::StringArray byNames;
+        juce::StringArray all; // byNames, then the files their sound placed
     };
 
-    std::array<List, DrumCategories::count> lists;
+    std::array<Lists, DrumCategories::count> lists;
 };

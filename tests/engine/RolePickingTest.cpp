@@ -1,6 +1,7 @@
 // Picking by role: each pad's file among the catalogue's files of its role, falling back to the
 // whole folder while the role has none; and the catalogue's index by category behind it.
 #include "ProcessorHarness.h"
+#include "ScopedHomeFolder.h"
 #include "TestAudioFiles.h"
 #include "library/SampleCatalogue.h"
 
@@ -225,6 +226,65 @@ TEST (RolePicking, PicksFollowTheCatalogueAsItChanges)
     EXPECT_TRUE (processor.padRoleFellBack[0]);
 }
 
+TEST (RolePicking, FilesTheNamesPlaceComeFirstWhileOneIsFree)
+{
+    ScopedHomeFolder home;
+    TemporaryFolder folder;
+    juce::StringArray paths;
+
+    for (const auto* name : { "named.wav", "heard1.wav", "heard2.wav", "heard3.wav", "corrected.wav" })
+    {
+        TestAudioFiles::writeClick (folder.getChild (name));
+        paths.add (folder.getChild (name).getFullPathName());
+    }
+
+    ValtorineAudioProcessor processor;
+    const juce::ScopedLock padStateWriter (processor.padStateLock);
+    processor.sampleFolder = folder.getFolder();
+    processor.sampleFiles = paths;
+    processor.sampleCatalogue.add ({ { paths[0], namedAs (DrumCategory::kick) } });
+
+    for (int i = 1; i < paths.size(); ++i)
+    {
+        auto heard = namedAs (DrumCategory::kick);
+        heard.source = CategorySource::audio;
+        heard.analysed = true;
+        processor.sampleCatalogue.add ({ { paths[i], heard } });
+    }
+
+    processor.setPadRole (0, DrumCategory::kick);
+    processor.setPadRole (1, DrumCategory::kick);
+    const auto padFile = [&] (int pad) { return juce::File (processor.padSamplePaths[pad]).getFileName(); };
+
+    for (int round = 0; round < 10; ++round)
+    {
+        processor.loadRandomSample (0);
+        EXPECT_EQ (padFile (0), "named.wav");
+    }
+
+    // The named file is held: pad 1 takes a file the sound placed rather than share it.
+    for (int round = 0; round < 10; ++round)
+    {
+        processor.loadRandomSample (1);
+        EXPECT_TRUE (padFile (1).startsWith ("heard") || padFile (1) == "corrected.wav") << padFile (1);
+    }
+
+    // The user's correction is as sure as a name.
+    processor.categoryCorrections.set (paths[4], DrumCategory::kick);
+
+    for (int round = 0; round < 10; ++round)
+    {
+        processor.loadRandomSample (1);
+        EXPECT_EQ (padFile (1), "corrected.wav");
+    }
+
+    // Never picked, the named file gives way too.
+    processor.neverPickList.add (paths[0]);
+    processor.loadRandomSample (0);
+    EXPECT_TRUE (padFile (0).startsWith ("heard")) << padFile (0);
+    EXPECT_FALSE (processor.padRoleFellBack[0]);
+}
+
 namespace
 {
 SampleCatalogue::Knowledge knowledge (DrumCategory category, CategorySource source, bool analysed)
@@ -277,7 +337,7 @@ TEST (SampleCatalogueIndex, StaysConsistentThroughManyMovesAndRemovals)
     // twice, lose one, or keep a removed one.
     SampleCatalogue catalogue;
     juce::Random random (11);
-    std::map<juce::String, DrumCategory> expected;
+    std::map<juce::String, std::pair<DrumCategory, CategorySource>> expected;
 
     for (int step = 0; step < 3000; ++step)
     {
@@ -290,21 +350,30 @@ TEST (SampleCatalogueIndex, StaysConsistentThroughManyMovesAndRemovals)
         }
         else
         {
+            // Files move between categories, and between the names' and the sound's lists.
             const auto category = DrumCategories::all[(size_t) random.nextInt (DrumCategories::count)];
-            catalogue.add ({ { path, knowledge (category, CategorySource::name, true) } });
-            expected[path] = category;
+            const auto source = random.nextBool() ? CategorySource::name : CategorySource::audio;
+            catalogue.add ({ { path, knowledge (category, source, true) } });
+            expected[path] = { category, source };
         }
     }
 
     for (const auto category : DrumCategories::all)
     {
-        std::multiset<juce::String> want;
+        std::multiset<juce::String> want, wantByNames;
 
         for (const auto& [path, known] : expected)
-            if (known == category)
+        {
+            if (known.first == category)
                 want.insert (path);
 
+            if (known.first == category && known.second != CategorySource::audio)
+                wantByNames.insert (path);
+        }
+
         const auto paths = catalogue.pathsIn (category);
+        const auto byNames = catalogue.pathsIn (category, SampleCatalogue::Decided::byNames);
         EXPECT_EQ (std::multiset<juce::String> (paths.begin(), paths.end()), want) << DrumCategories::identifier (category);
+        EXPECT_EQ (std::multiset<juce::String> (byNames.begin(), byNames.end()), wantByNames) << DrumCategories::identifier (category);
     }
 }

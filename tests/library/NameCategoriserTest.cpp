@@ -1,6 +1,7 @@
 #include "library/FileCategoriser.h"
 #include "library/NameCategoriser.h"
 #include "library/NameWords.h"
+#include "library/SoundClassifier.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,41 @@ TEST (NameCategoriser, FileOutranksFoldersAndNearerFoldersOutrankFarther)
     });
 }
 
+TEST (NameCategoriser, WhatTheNamesLeaveOpenIsKeptForTheSound)
+{
+    using C = DrumCategory;
+    const DrumCategorySet everyPlaying { C::hatClosed, C::hatOpen, C::hatPedal };
+
+    struct Case
+    {
+        const char* path;
+        DrumCategory category;
+        DrumCategorySet leftOpen;
+    };
+
+    const Case cases[] = {
+        { "HH 01.wav", C::hatClosed, everyPlaying },
+        { "Hats/Take 3.wav", C::hatClosed, everyPlaying },
+        { "CrashRide18Bell.wav", C::crash, { C::crash, C::ride } },
+        { "Ride/Crash Ride 2.wav", C::crash, { C::crash, C::ride } },
+        // Sure: one instrument, a hat's playing given by its own or a nearer name.
+        { "Hats/Open/01.wav", C::hatOpen, {} },
+        { "Open Hats/HH 2.wav", C::hatOpen, {} },
+        { "Hats/Pedal/Loose/HH 3.wav", C::hatPedal, {} },
+        { "Closed HH.wav", C::hatClosed, {} },
+        { "CH 01.wav", C::hatClosed, {} },
+        { "Kick.wav", C::kick, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto decision = NameCategoriser::categorise (libraryRoot.getChildFile (c.path), libraryRoot);
+        ASSERT_TRUE (decision.has_value()) << c.path;
+        EXPECT_EQ (decision->category, c.category) << c.path;
+        EXPECT_TRUE (decision->leftOpen == c.leftOpen) << c.path << ": " << decision->leftOpen.size() << " left open";
+    }
+}
+
 TEST (NameCategoriser, OnlyFoldersBelowTheRootCount)
 {
     const juce::File kicksRoot ("/home/kick/Kicks");
@@ -136,22 +172,52 @@ TEST (NameCategoriser, OnlyFoldersBelowTheRootCount)
 
 TEST (FileCategoriser, SoundDecidesOnlyWhatNamesLeaveOpenOrWhenNamesAreIgnored)
 {
+    // A long ringing sound, so the sound and the names disagree wherever the sound is asked.
+    SoundFeatures sound;
+    sound.durationSeconds = 2.0f;
+    sound.decay20Seconds = 0.9f;
+    sound.centroidHz = 6000.0f;
+    const auto soundsLike = SoundClassifier::classify (sound);
+    const auto hatSoundsLike = SoundClassifier::classifyAmong (sound, { DrumCategory::hatClosed, DrumCategory::hatOpen, DrumCategory::hatPedal });
+    ASSERT_NE (soundsLike, DrumCategory::snare);
+
     std::atomic<int> soundCalls { 0 };
-    auto judge = [&] (const juce::File&) { ++soundCalls; return DrumCategory::tom; };
+    bool decodable = true;
+    auto analyse = [&] (const juce::File&) -> std::optional<SoundFeatures>
+    {
+        ++soundCalls;
+        return decodable ? std::optional<SoundFeatures> (sound) : std::nullopt;
+    };
 
-    const FileCategoriser withNames (judge, true);
-    const auto named = withNames.categorise (libraryRoot.getChildFile ("Kicks/Snare.wav"), libraryRoot);
-    EXPECT_EQ (named.category, DrumCategory::snare);
-    EXPECT_EQ (named.source, CategorySource::name);
-    EXPECT_EQ (soundCalls, 0);
+    const FileCategoriser withNames (analyse, true);
+    const FileCategoriser soundOnly (analyse, false);
 
-    const auto unnamed = withNames.categorise (libraryRoot.getChildFile ("Take 1.wav"), libraryRoot);
-    EXPECT_EQ (unnamed.category, DrumCategory::tom);
-    EXPECT_EQ (unnamed.source, CategorySource::audio);
-    EXPECT_EQ (soundCalls, 1);
+    struct Case
+    {
+        const FileCategoriser& categoriser;
+        const char* path;
+        bool soundDecodes;
+        DrumCategory category;
+        CategorySource source;
+        int soundCallsAfter;
+    };
 
-    const FileCategoriser soundOnly (judge, false);
-    const auto ignored = soundOnly.categorise (libraryRoot.getChildFile ("Kicks/Snare.wav"), libraryRoot);
-    EXPECT_EQ (ignored.category, DrumCategory::tom);
-    EXPECT_EQ (ignored.source, CategorySource::audio);
+    const Case cases[] = {
+        { withNames, "Kicks/Snare.wav", true, DrumCategory::snare, CategorySource::name, 0 },
+        { withNames, "Take 1.wav", true, soundsLike, CategorySource::audio, 1 },
+        { withNames, "Take 1.wav", false, DrumCategory::other, CategorySource::audio, 2 },
+        // A hi-hat without its playing: the sound chooses the playing.
+        { withNames, "Hats/HH 01.wav", true, hatSoundsLike, CategorySource::audio, 3 },
+        { withNames, "Hats/HH 01.wav", false, DrumCategory::hatClosed, CategorySource::name, 4 },
+        { soundOnly, "Kicks/Snare.wav", true, soundsLike, CategorySource::audio, 5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        decodable = c.soundDecodes;
+        const auto result = c.categoriser.categorise (libraryRoot.getChildFile (c.path), libraryRoot);
+        EXPECT_EQ (result.category, c.category) << c.path;
+        EXPECT_EQ (result.source, c.source) << c.path;
+        EXPECT_EQ (soundCalls, c.soundCallsAfter) << c.path;
+    }
 }

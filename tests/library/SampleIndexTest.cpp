@@ -2,6 +2,7 @@
 // changes bring, and how the analysis copes with an index it cannot use.
 #include "TestAudioFiles.h"
 #include "library/LibraryAnalyser.h"
+#include "library/LibrarySurvey.h"
 #include "library/SampleIndexDatabase.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <set>
+#include <thread>
 
 namespace
 {
@@ -27,6 +32,22 @@ void keepModificationTime (const juce::File& file, juce::Time time)
 {
     ASSERT_TRUE (file.setLastModificationTime (time));
 }
+
+/** Distinct, believable feature vectors. */
+struct SampleFeatureValues
+{
+    SoundFeatures::Vector next()
+    {
+        SoundFeatures::Vector values {};
+
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = 0.01f * static_cast<float> (++seed % 89 + 1);
+
+        return values;
+    }
+
+    int seed = 0;
+};
 
 class SampleIndex : public ::testing::Test
 {
@@ -173,6 +194,135 @@ TEST_F (SampleIndex, OnlyPathsBelowTheFolderAreItsEntries)
 
     EXPECT_EQ (index.entriesBelow (root()).size(), 4u);
     EXPECT_EQ (index.entriesBelow (root().getChildFile ("Kicks")).size(), 1u);
+}
+
+TEST_F (SampleIndex, AReopenedIndexGivesBackEveryCategorySourceAndSoundInPathOrder)
+{
+    SampleFeatureValues values;
+    const auto features = SoundFeatures::fromValues (values.next()).toBlob();
+    std::vector<std::pair<juce::String, SampleIndexDatabase::Entry>> entries;
+
+    // Every identifier the table holds, in paths with a character of two bytes.
+    for (auto category : DrumCategories::all)
+        for (auto source : { CategorySource::name, CategorySource::folder, CategorySource::audio })
+            entries.emplace_back (root().getChildFile (juce::String (DrumCategories::identifier (category)) + "/"
+                                                       + juce::String::fromUTF8 ("\xc3\xa9") + DrumCategories::identifier (source) + ".wav")
+                                      .getFullPathName(),
+                                  SampleIndexDatabase::Entry { 11, 22, features, category, source });
+
+    std::reverse (entries.begin(), entries.end());
+    SampleIndexDatabase index (indexFile);
+    ASSERT_TRUE (index.store (entries));
+
+    const auto indexed = LibrarySurvey::catalogueFromIndex (index, root());
+    ASSERT_EQ (indexed.catalogued.size(), entries.size());
+    ASSERT_EQ (indexed.stamps.size(), entries.size());
+
+    EXPECT_TRUE (std::is_sorted (indexed.catalogued.begin(), indexed.catalogued.end(), [] (const auto& a, const auto& b)
+                                 { return std::strcmp (a.first.toRawUTF8(), b.first.toRawUTF8()) < 0; }));
+
+    for (size_t i = 0; i < indexed.catalogued.size(); ++i)
+    {
+        const auto& [path, known] = indexed.catalogued[i];
+        const auto stored = std::find_if (entries.begin(), entries.end(), [&path = path] (const auto& entry) { return entry.first == path; });
+        ASSERT_NE (stored, entries.end()) << path;
+        EXPECT_EQ (known.category, stored->second.category) << path;
+        EXPECT_EQ (known.source, stored->second.source) << path;
+        EXPECT_TRUE (known.analysed) << path;
+        ASSERT_TRUE (known.features.has_value()) << path;
+        EXPECT_EQ (known.features->toBlob(), features) << path;
+        EXPECT_EQ (indexed.stamps[i].size, 11) << path;
+        EXPECT_EQ (indexed.stamps[i].modifiedMs, 22) << path;
+    }
+}
+
+TEST_F (SampleIndex, TheSurveyBelievesOnlyUnchangedEntriesWhoseSoundStillReadsBack)
+{
+    // Whole seconds: the framework reads and sets file times to the second.
+    const juce::Time time (2026, 0, 1, 12, 0);
+
+    for (const auto& path : files())
+        keepModificationTime (juce::File (path), time);
+
+    const auto stampOf = [time] (const juce::String& path) { return std::pair { juce::File (path).getSize(), time.toMilliseconds() }; };
+
+    SampleFeatureValues values;
+    const auto readable = SoundFeatures::fromValues (values.next()).toBlob();
+    // A blob of another layout: the sound was analysed, but no longer reads back.
+    const juce::MemoryBlock otherLayout (readable.getData(), readable.getSize() - sizeof (float));
+    const auto gone = root().getChildFile ("gone.wav").getFullPathName();
+
+    struct Case
+    {
+        juce::String path;
+        juce::int64 sizeChange;
+        juce::MemoryBlock features;
+        bool analysedAgain;
+    };
+
+    const std::vector<Case> cases {
+        { files()[0], 0, readable, false },    // unchanged: what the index knows is believed
+        { files()[1], 0, otherLayout, true },  // unchanged, but its sound no longer reads back
+        { files()[2], 1, readable, true },     // changed since it was stored
+        { files()[3], 0, {}, false },          // unchanged and known to be undecodable
+    };
+
+    std::vector<std::pair<juce::String, SampleIndexDatabase::Entry>> entries;
+
+    for (const auto& row : cases)
+    {
+        const auto [size, modifiedMs] = stampOf (row.path);
+        entries.emplace_back (row.path, SampleIndexDatabase::Entry { size + row.sizeChange, modifiedMs, row.features,
+                                                                     DrumCategory::tom, CategorySource::audio });
+    }
+
+    entries.emplace_back (gone, SampleIndexDatabase::Entry { 1, 1, readable, DrumCategory::tom, CategorySource::audio });
+    SampleIndexDatabase index (indexFile);
+    ASSERT_TRUE (index.store (entries));
+
+    const auto result = LibrarySurvey::survey (root(), files(), LibrarySurvey::catalogueFromIndex (index, root()), [] { return false; });
+    ASSERT_TRUE (result.has_value());
+
+    std::set<juce::String> analysedAgain;
+
+    for (const auto& file : result->toAnalyse)
+        analysedAgain.insert (file.path);
+
+    for (const auto& row : cases)
+        EXPECT_EQ (analysedAgain.count (row.path), row.analysedAgain ? 1u : 0u) << row.path;
+
+    EXPECT_EQ (result->vanished, juce::StringArray (gone));
+
+    ASSERT_EQ (result->catalogued.size(), cases.size());
+    const auto& believed = result->catalogued[0].second;
+    ASSERT_TRUE (believed.features.has_value());
+    EXPECT_EQ (believed.features->toBlob(), readable) << "the stored sound, not a new analysis";
+    EXPECT_EQ (believed.category, DrumCategory::kick) << "the name still decides";
+}
+
+TEST_F (SampleIndex, AnInterruptedIndexStopsReadingAtOnceWithoutAProblem)
+{
+    std::vector<std::pair<juce::String, SampleIndexDatabase::Entry>> entries;
+
+    for (int i = 0; i < 50; ++i)
+        entries.emplace_back (root().getChildFile ("hit " + juce::String (i) + ".wav").getFullPathName(),
+                              SampleIndexDatabase::Entry { 1, 1, {}, DrumCategory::perc, CategorySource::audio });
+
+    SampleIndexDatabase index (indexFile);
+    ASSERT_TRUE (index.store (entries));
+
+    // The analyser's destroying thread interrupts while the analysis thread reads.
+    int read = 0;
+    index.readEntriesBelow (root(), [&] (juce::String, const SampleIndexDatabase::EntryView&)
+    {
+        if (++read == 1)
+            std::thread ([&index] { index.interrupt(); }).join();
+    });
+
+    EXPECT_EQ (read, 1);
+    EXPECT_TRUE (index.getProblem().isEmpty()) << index.getProblem();
+    EXPECT_TRUE (index.isOpen());
+    EXPECT_TRUE (index.entriesBelow (root()).empty()) << "a read starting after the interrupt stops too";
 }
 
 TEST_F (SampleIndex, ADamagedIndexIsRebuiltWithAMessage)

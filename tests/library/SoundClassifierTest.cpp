@@ -17,17 +17,18 @@ const std::set<DrumCategory> hats { DrumCategory::hatClosed, DrumCategory::hatOp
 const std::set<DrumCategory> cymbals { DrumCategory::crash, DrumCategory::ride, DrumCategory::cymbal };
 const std::set<DrumCategory> snares { DrumCategory::snare, DrumCategory::clap, DrumCategory::rim };
 
-/** Noise with its low end removed (the difference of successive white samples), decaying. */
-std::function<float (float)> brightNoise (float decayPerSecond)
+/** Decaying noise: white, or bright with its low end removed (the difference of successive
+    white samples) like a hat's sizzle. */
+std::function<float (float)> decayingNoise (float decayPerSecond, bool bright)
 {
     auto random = std::make_shared<juce::Random> (11);
     auto previous = std::make_shared<float> (0.0f);
     return [=] (float t)
     {
         const auto white = random->nextFloat() * 2.0f - 1.0f;
-        const auto bright = 0.5f * (white - *previous);
+        const auto noise = bright ? 0.5f * (white - *previous) : white;
         *previous = white;
-        return 0.9f * std::exp (-decayPerSecond * t) * bright;
+        return 0.9f * std::exp (-decayPerSecond * t) * noise;
     };
 }
 
@@ -54,11 +55,12 @@ TEST (SoundClassifier, NamesSyntheticDrumsOfEachGroup)
     });
     EXPECT_EQ (SoundClassifier::classify (kick), DrumCategory::kick);
 
-    const auto closedHat = featuresOf (0.15, brightNoise (60.0f));
+    const auto closedHat = featuresOf (0.15, decayingNoise (60.0f, true));
     EXPECT_TRUE (hats.count (SoundClassifier::classify (closedHat)))
         << DrumCategories::identifier (SoundClassifier::classify (closedHat));
 
-    const auto crash = featuresOf (3.0, brightNoise (1.5f));
+    // A crash's wash spreads over the whole spectrum, not only above 5 kHz like a hat's sizzle.
+    const auto crash = featuresOf (3.0, decayingNoise (1.5f, false));
     EXPECT_TRUE (cymbals.count (SoundClassifier::classify (crash)))
         << DrumCategories::identifier (SoundClassifier::classify (crash));
 
@@ -86,4 +88,21 @@ TEST (SoundClassifier, SeveralHitsInTheFirstSecondAreARecordingNotADrum)
     const auto result = SoundClassifier::classifyWithProbability (kicks);
     EXPECT_EQ (result.category, DrumCategory::other) << DrumCategories::identifier (result.category);
     EXPECT_EQ (result.probability, 1.0f);
+}
+
+TEST (SoundClassifier, ChoosesOnlyAmongTheAllowedCategories)
+{
+    const auto closedHat = featuresOf (0.15, decayingNoise (60.0f, true));
+    const auto crash = featuresOf (3.0, decayingNoise (1.5f, false));
+
+    // The names allow a choice the sound alone would not make: the nearest allowed one wins.
+    EXPECT_TRUE (hats.count (SoundClassifier::classifyAmong (crash, { DrumCategory::hatClosed, DrumCategory::hatOpen, DrumCategory::hatPedal })));
+    EXPECT_TRUE (cymbals.count (SoundClassifier::classifyAmong (closedHat, { DrumCategory::crash, DrumCategory::ride })));
+    EXPECT_EQ (SoundClassifier::classifyAmong (closedHat, { DrumCategory::kick }), DrumCategory::kick);
+
+    // A long wash between an open and a closed hat is the open one.
+    EXPECT_EQ (SoundClassifier::classifyAmong (crash, { DrumCategory::hatClosed, DrumCategory::hatOpen }), DrumCategory::hatOpen);
+
+    // A category the model never names (other) is still the answer when it is the only one allowed.
+    EXPECT_EQ (SoundClassifier::classifyAmong (crash, { DrumCategory::other }), DrumCategory::other);
 }

@@ -105,6 +105,10 @@ TEST_F (SoundFeaturesTest, StrikeCentroidDescribesTheAttackAndTailCentroidTheBod
     ASSERT_TRUE (features.has_value());
     EXPECT_GT (features->strikeCentroidHz, 2000.0f);
     EXPECT_LT (features->tailCentroidHz, 200.0f);
+
+    // The noise leaves the strike's bands about level; the body's power is all in the low ones.
+    EXPECT_LT (std::abs (features->strikeCepstrum[0]), 20.0f);
+    EXPECT_GT (features->bodyCepstrum[0], 50.0f);
 }
 
 TEST_F (SoundFeaturesTest, PitchAndCentroidFollowTheToneAtAnySampleRate)
@@ -141,6 +145,61 @@ TEST_F (SoundFeaturesTest, WhiteNoiseIsBrightFlatAndUnpitched)
     for (auto energy : features->bandEnergies)
         total += energy;
     EXPECT_NEAR (total, 1.0f, 1.0e-4f);
+}
+
+TEST_F (SoundFeaturesTest, SpectralShapeOfSignalsWhoseSpectrumIsKnown)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<float (float)> signal;
+        float rolloffHz, rolloffTolerance, crestDb, crestTolerance;
+        float minFirstCepstrum, maxFirstCepstrum; // c1: positive when the low bands are louder
+        bool flatShape;                           // every cepstral coefficient near 0
+    };
+
+    auto random = std::make_shared<juce::Random> (3);
+    auto previous = std::make_shared<float> (0.0f);
+    auto brightNoise = [=] (float)
+    {
+        // The difference of successive white samples: power rising 6 dB per octave.
+        const auto white = random->nextFloat() * 2.0f - 1.0f;
+        const auto bright = 0.4f * (white - *previous);
+        *previous = white;
+        return bright;
+    };
+
+    const Case cases[] {
+        // Uniform noise: every band alike (the bands hold mean power per bin), 85% of the power
+        // below 0.85 of half the sample rate, and a peak sqrt (3) times the RMS.
+        { "white noise", whiteNoise (0.5f), 18743.0f, 400.0f, 4.77f, 0.3f, -4.0f, 4.0f, true },
+        // A sine: all its power at its frequency, a peak sqrt (2) times its RMS.
+        { "1 kHz sine", [] (float t) { return 0.5f * std::sin (twoPi * 1000.0f * t); }, 1000.0f, 30.0f, 3.01f, 0.1f, 20.0f, 1000.0f, false },
+        // Power in proportion to sin^2 (pi f / rate), 85% of it below 20.38 kHz; the difference
+        // of two uniform values has a triangular distribution, its peak sqrt (6) times its RMS.
+        { "bright noise", brightNoise, 20383.0f, 300.0f, 7.78f, 0.4f, -1000.0f, -20.0f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto features = analyseGenerated (juce::String (c.name) + ".wav", 0.5, 44100.0, c.signal);
+
+        ASSERT_TRUE (features.has_value()) << c.name;
+        EXPECT_NEAR (features->rolloffHz, c.rolloffHz, c.rolloffTolerance) << c.name;
+        EXPECT_NEAR (features->strikeCrestDb, c.crestDb, c.crestTolerance) << c.name;
+
+        for (const auto* cepstrum : { &features->strikeCepstrum, &features->bodyCepstrum })
+        {
+            EXPECT_GE ((*cepstrum)[0], c.minFirstCepstrum) << c.name;
+            EXPECT_LE ((*cepstrum)[0], c.maxFirstCepstrum) << c.name;
+
+            if (c.flatShape)
+            {
+                for (auto coefficient : *cepstrum)
+                    EXPECT_NEAR (coefficient, 0.0f, 4.0f) << c.name;
+            }
+        }
+    }
 }
 
 TEST_F (SoundFeaturesTest, AttackIsMeasuredFromTheOnsetNotTheFileStart)
