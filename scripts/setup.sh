@@ -15,8 +15,9 @@ packages=(
 )
 
 # The DAW round trip (tests/daw/): a real, headless Ardour, its scripts (Python) and gdb,
-# which records where an Ardour process hung.
-test_packages=(ardour python3 gdb)
+# which records where an Ardour process hung. xdotool types and clicks into the standalone app
+# (tests/standalone/).
+test_packages=(ardour python3 gdb xdotool)
 
 case "${1:-}" in
   --tests) packages+=("${test_packages[@]}") ;;

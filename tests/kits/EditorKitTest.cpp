@@ -373,8 +373,9 @@ TEST_F (EditorKitLoading, WithRelinkingChosenInThePadsMenuMissingSamplesTakeThei
     EXPECT_TRUE (processor.userSettings.relinksMissingSamples());
     EXPECT_TRUE (KitLibrary::getKitsDirectory().getSiblingFile ("settings.json").existsAsFile());
     auto ticked = false;
+    const auto menu = editor->padMenu.build();
 
-    for (juce::PopupMenu::MenuItemIterator items (editor->padMenu.build()); items.next();)
+    for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
         if (items.getItem().text == "Relink missing samples")
             ticked = items.getItem().isTicked;
 
