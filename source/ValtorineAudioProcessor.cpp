@@ -439,9 +439,10 @@ void ValtorineAudioProcessor::loadRandomSample (int padIndex)
     // The scan's order depends on the file system; a seeded pick draws from a sorted list.
     const auto& folderFiles = picksAreSeeded ? sortedSampleFiles : sampleFiles;
     const auto role = padRoles[padIndex];
-    const auto& roleFiles = role.has_value() ? filesOfRole (*role) : folderFiles;
-    padRoleFellBack[padIndex] = role.has_value() && roleFiles.isEmpty();
-    const auto& files = roleFiles.isEmpty() ? folderFiles : roleFiles;
+    const juce::StringArray noFiles;
+    const auto roleFiles = role.has_value() ? filesOfRole (*role) : RoleFileLists::Files { noFiles, folderFiles };
+    padRoleFellBack[padIndex] = role.has_value() && roleFiles.all.isEmpty();
+    const auto& files = roleFiles.all.isEmpty() ? folderFiles : roleFiles.all;
     auto& random = picksAreSeeded ? seededRandom : juce::Random::getSystemRandom();
 
     // Never-picked files are excluded like held ones; when only held and never-picked files
@@ -469,10 +470,9 @@ void ValtorineAudioProcessor::loadRandomSample (int padIndex)
     // mistake. Only a free one is taken; held or never-picked, the whole role is drawn from.
     juce::String chosen;
 
-    if (role.has_value())
-        if (const auto& named = filesOfRole (*role, SampleCatalogue::Decided::byNames); ! named.isEmpty())
-            if (const auto path = SamplePicker::pick (named, excluded, random); ! excluded.contains (path))
-                chosen = path;
+    if (! roleFiles.byNames.isEmpty())
+        if (const auto path = SamplePicker::pick (roleFiles.byNames, excluded, random); ! excluded.contains (path))
+            chosen = path;
 
     if (chosen.isEmpty())
         chosen = pickFrom (files);
@@ -491,14 +491,14 @@ void ValtorineAudioProcessor::loadRandomSample (int padIndex)
     loadSampleFromFile (padIndex, juce::File (chosen));
 }
 
-const juce::StringArray& ValtorineAudioProcessor::filesOfRole (DrumCategory role, SampleCatalogue::Decided decided)
+RoleFileLists::Files ValtorineAudioProcessor::filesOfRole (DrumCategory role)
 {
-    const auto& listed = roleFileLists.filesOf (role, sampleCatalogue, sampleFolder, picksAreSeeded, decided);
+    const auto listed = roleFileLists.filesOf (role, sampleCatalogue, sampleFolder, picksAreSeeded);
     const auto folderPrefix = juce::File::addTrailingSeparator (sampleFolder.getFullPathName());
-    juce::StringArray joining, leaving;
+    juce::StringArray joiningByNames, joining, leaving;
 
     // The corrections are few; only those of this folder's catalogued files that move a file
-    // into or out of the role change the list.
+    // into or out of the role change the lists.
     for (const auto& [path, corrected] : categoryCorrections.all())
     {
         if (! path.startsWith (folderPrefix))
@@ -509,31 +509,43 @@ const juce::StringArray& ValtorineAudioProcessor::filesOfRole (DrumCategory role
         if (! known.has_value())
             continue;
 
-        const auto listedInRole = SampleCatalogue::knowsCategory (*known) && known->category == role
-                                  && (decided == SampleCatalogue::Decided::anyway || known->source != CategorySource::audio);
+        const auto inRole = SampleCatalogue::knowsCategory (*known) && known->category == role;
 
-        if (corrected == role && ! listedInRole)
-            joining.add (path);
-        else if (corrected != role && listedInRole)
+        if (corrected == role)
+        {
+            if (! inRole || known->source == CategorySource::audio)
+                joiningByNames.add (path);
+
+            if (! inRole)
+                joining.add (path);
+        }
+        else if (inRole)
+        {
             leaving.add (path);
+        }
     }
 
-    if (joining.isEmpty() && leaving.isEmpty())
-        return listed;
+    const auto withCorrections = [this, &leaving] (const juce::StringArray& list, const juce::StringArray& joiningList,
+                                                   juce::StringArray& corrected) -> const juce::StringArray&
+    {
+        if (joiningList.isEmpty() && leaving.isEmpty())
+            return list;
 
-    // One list a kind of decision, as a pick may hold both at once.
-    auto& correctedRoleFiles = correctedRoleFileLists[static_cast<size_t> (decided)];
-    correctedRoleFiles = listed;
+        corrected = list;
 
-    for (const auto& path : leaving)
-        correctedRoleFiles.removeString (path);
+        for (const auto& path : leaving)
+            corrected.removeString (path);
 
-    correctedRoleFiles.addArray (joining);
+        corrected.addArray (joiningList);
 
-    if (picksAreSeeded)
-        correctedRoleFiles.sort (false);
+        if (picksAreSeeded)
+            corrected.sort (false);
 
-    return correctedRoleFiles;
+        return corrected;
+    };
+
+    return { withCorrections (listed.byNames, joiningByNames, correctedRoleFilesByNames),
+             withCorrections (listed.all, joining, correctedRoleFiles) };
 }
 
 bool ValtorineAudioProcessor::loadSimilarSample (int padIndex)
@@ -545,7 +557,7 @@ bool ValtorineAudioProcessor::loadSimilarSample (int padIndex)
         return false;
 
     const auto role = padRoles[padIndex];
-    const auto& roleFiles = role.has_value() ? filesOfRole (*role) : sampleFiles;
+    const auto& roleFiles = role.has_value() ? filesOfRole (*role).all : sampleFiles;
     const auto& candidates = roleFiles.isEmpty() ? sampleFiles : roleFiles;
     const auto& neverPicked = neverPickList.paths();
     juce::StringArray heldElsewhere;

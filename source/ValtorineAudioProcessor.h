@@ -183,11 +183,11 @@ private:
     bool picksAreSeeded = false;
     juce::StringArray sortedSampleFiles; // kept only while picks are seeded
     RoleFileLists roleFileLists;
-    /** The role's files with the user's corrections applied (a corrected file counts as decided
-        by names); refers to roleFileLists' list when no correction touches the role, else to
-        correctedRoleFileLists. */
-    const juce::StringArray& filesOfRole (DrumCategory role, SampleCatalogue::Decided = SampleCatalogue::Decided::anyway);
-    juce::StringArray correctedRoleFileLists[2];
+    /** The role's files with the user's corrections applied: a file corrected into the role
+        counts as decided by names, one corrected out of it leaves both lists. Each list refers
+        to roleFileLists' own when no correction touches it, else to a corrected copy. */
+    RoleFileLists::Files filesOfRole (DrumCategory role);
+    juce::StringArray correctedRoleFilesByNames, correctedRoleFiles;
     SimilarSoundFinder similarSoundFinder { numPads };
     std::atomic<double> hostSampleRate { 0.0 };
     /** Read once per block by the audio thread to choose the note routing. */

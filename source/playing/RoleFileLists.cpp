@@ -21,12 +21,11 @@ void addFilesInFolder (juce::StringArray& files, std::vector<juce::String> paths
 }
 } // namespace
 
-const juce::StringArray& RoleFileLists::filesOf (DrumCategory category, const SampleCatalogue& catalogue,
-                                                 const juce::File& folder, bool sorted, SampleCatalogue::Decided decided)
+RoleFileLists::Files RoleFileLists::filesOf (DrumCategory category, const SampleCatalogue& catalogue,
+                                             const juce::File& folder, bool sorted)
 {
-    jassert (decided != SampleCatalogue::Decided::bySound);
     auto& list = lists[static_cast<size_t> (category)];
-    // Read before the paths: a change in between makes the list look stale, never fresh.
+    // Read before the paths: a change in between makes the lists look stale, never fresh.
     const auto generation = catalogue.getGeneration();
     const auto folderPrefix = juce::File::addTrailingSeparator (folder.getFullPathName());
 
@@ -43,5 +42,5 @@ const juce::StringArray& RoleFileLists::filesOf (DrumCategory category, const Sa
         list.sorted = sorted;
     }
 
-    return decided == SampleCatalogue::Decided::byNames ? list.byNames : list.all;
+    return { list.byNames, list.all };
 }

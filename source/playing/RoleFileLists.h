@@ -16,10 +16,15 @@
 class RoleFileLists
 {
 public:
-    /** decided: anyway for every file of the category, byNames for those the names decided. */
-    const juce::StringArray& filesOf (DrumCategory category, const SampleCatalogue& catalogue,
-                                      const juce::File& folder, bool sorted,
-                                      SampleCatalogue::Decided decided = SampleCatalogue::Decided::anyway);
+    /** A category's files in the folder: those the names decided, and all of them. */
+    struct Files
+    {
+        const juce::StringArray& byNames;
+        const juce::StringArray& all; // byNames, then the files their sound placed
+    };
+
+    /** The lists stay valid until the next call. */
+    Files filesOf (DrumCategory category, const SampleCatalogue& catalogue, const juce::File& folder, bool sorted);
 
 private:
     struct Lists
@@ -29,7 +34,7 @@ private:
         juce::String folderPrefix;
         bool sorted = false;
         juce::StringArray byNames;
-        juce::StringArray all; // byNames, then the files their sound placed
+        juce::StringArray all;
     };
 
     std::array<Lists, DrumCategories::count> lists;
