@@ -1,11 +1,13 @@
 #pragma once
 
+#include "TestAudioFiles.h"
 #include "ValtorineAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 /** Set-up shared by several benchmark programs. */
 namespace BenchmarkFixtures
@@ -27,6 +29,57 @@ inline void fillPadsWithTones (ValtorineAudioProcessor& processor, double sample
         processor.padBuffers[pad] = std::move (sample);
         processor.padLengths[pad] = length;
     }
+}
+
+/** Reports the audio rendered per second of benchmark time, for blocks of blockSize frames. */
+inline void reportRealtimeFactor (benchmark::State& state, int blockSize, double sampleRate)
+{
+    const auto audioSeconds = static_cast<double> (state.iterations()) * blockSize / sampleRate;
+    state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
+}
+
+/** The benchmark's loop over stereo blocks, allPads (a note on for every pad) played every 500
+    blocks, well before fillPadsWithTones' tones run out, so all twelve pads always play. */
+inline void renderPadsKeptPlaying (benchmark::State& state, ValtorineAudioProcessor& processor,
+                                   juce::MidiBuffer& allPads, int blockSize, double sampleRate)
+{
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer none;
+    int block = 0;
+
+    for (auto _ : state)
+    {
+        processor.processBlock (buffer, block++ % 500 == 0 ? allPads : none);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    reportRealtimeFactor (state, blockSize, sampleRate);
+}
+
+/** Writes a 0.5 s stereo 16-bit 44.1 kHz one-shot, a decaying tone whose pitch follows seed. */
+inline bool writeOneShot (const juce::File& file, int seed)
+{
+    return TestAudioFiles::write (file, 2, 22050, 44100.0, [seed] (int channel, int frame)
+    {
+        return 0.5f * std::exp (-frame / 4000.0f) * std::sin (0.05f * static_cast<float> (frame * (seed + channel + 1)));
+    });
+}
+
+/** The folder of this name below the temporary folder, made by make the first time and kept
+    for later runs; a folder left unfinished (no ".complete" mark) is made again. */
+inline juce::File folderMadeOnce (const juce::String& name, const std::function<void (const juce::File&)>& make)
+{
+    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
+    const auto complete = root.getChildFile (".complete");
+
+    if (! complete.existsAsFile())
+    {
+        root.deleteRecursively();
+        make (root);
+        complete.create();
+    }
+
+    return root;
 }
 
 /** Times find(1) over root with the folder scan's five patterns, then extraArguments (such as a

@@ -9,30 +9,23 @@ namespace
 {
 juce::File libraryTree()
 {
-    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("norvik-bench-library-2");
-    const auto complete = root.getChildFile (".complete");
-
-    if (complete.existsAsFile())
-        return root;
-
-    root.deleteRecursively();
-    const char* extensions[] = { ".wav", ".txt", ".png", ".doc" };
-
-    for (int folder = 0; folder < 2000; ++folder)
+    return BenchmarkFixtures::folderMadeOnce ("norvik-bench-library-2", [] (const juce::File& root)
     {
-        // Folders nest up to three deep so the walk has real depth.
-        const auto dir = root.getChildFile ("group" + juce::String (folder % 20))
-                             .getChildFile ("set" + juce::String (folder % 100))
-                             .getChildFile ("f" + juce::String (folder));
-        dir.createDirectory();
+        const char* extensions[] = { ".wav", ".txt", ".png", ".doc" };
 
-        // Exactly a quarter of the 50,000 files match.
-        for (int file = 0; file < 25; ++file)
-            dir.getChildFile ("s" + juce::String (file) + extensions[(folder * 25 + file) % 4]).create();
-    }
+        for (int folder = 0; folder < 2000; ++folder)
+        {
+            // Folders nest up to three deep so the walk has real depth.
+            const auto dir = root.getChildFile ("group" + juce::String (folder % 20))
+                                 .getChildFile ("set" + juce::String (folder % 100))
+                                 .getChildFile ("f" + juce::String (folder));
+            dir.createDirectory();
 
-    complete.create();
-    return root;
+            // Exactly a quarter of the 50,000 files match.
+            for (int file = 0; file < 25; ++file)
+                dir.getChildFile ("s" + juce::String (file) + extensions[(folder * 25 + file) % 4]).create();
+        }
+    });
 }
 
 void scanSampleFolder (benchmark::State& state)

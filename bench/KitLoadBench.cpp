@@ -1,12 +1,11 @@
 // Loading a kit: twelve 0.5 s stereo 16-bit 44.1 kHz one-shots into twelve pads at a host
 // rate of 48 kHz, against Debian's sox converting the same files to 48 kHz float.
-#include "TestAudioFiles.h"
+#include "BenchmarkFixtures.h"
 #include "ValtorineAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -18,9 +17,7 @@ struct KitFiles
         for (int i = 0; i < 12; ++i)
         {
             const auto file = folder.getChild ("hit" + juce::String (i) + ".wav");
-            TestAudioFiles::write (file, 2, 22050, 44100.0, [i] (int ch, int frame) {
-                return 0.5f * std::exp (-frame / 4000.0f) * std::sin (0.05f * static_cast<float> (frame * (i + ch + 1)));
-            });
+            BenchmarkFixtures::writeOneShot (file, i);
             files.add (file);
         }
     }

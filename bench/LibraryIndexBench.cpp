@@ -27,26 +27,18 @@ const char* const fileNames[] = { "Kick", "BD_808", "Snare Tight", "SD_rim", "HH
 
 juce::File libraryTree()
 {
-    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("norvik-bench-index-library");
-    const auto complete = root.getChildFile (".complete");
-
-    if (complete.existsAsFile())
-        return root;
-
-    root.deleteRecursively();
-
-    for (int folder = 0; folder < numFolders; ++folder)
+    return BenchmarkFixtures::folderMadeOnce ("norvik-bench-index-library", [] (const juce::File& root)
     {
-        const auto dir = root.getChildFile ("Pack " + juce::String (folder / 40))
-                             .getChildFile (juce::String (folderNames[folder % 8]) + " " + juce::String (folder));
-        dir.createDirectory();
+        for (int folder = 0; folder < numFolders; ++folder)
+        {
+            const auto dir = root.getChildFile ("Pack " + juce::String (folder / 40))
+                                 .getChildFile (juce::String (folderNames[folder % 8]) + " " + juce::String (folder));
+            dir.createDirectory();
 
-        for (int file = 0; file < filesPerFolder; ++file)
-            dir.getChildFile (juce::String (fileNames[(folder + file) % 15]) + " " + juce::String (file) + ".wav").create();
-    }
-
-    complete.create();
-    return root;
+            for (int file = 0; file < filesPerFolder; ++file)
+                dir.getChildFile (juce::String (fileNames[(folder + file) % 15]) + " " + juce::String (file) + ".wav").create();
+        }
+    });
 }
 
 juce::File indexFile()

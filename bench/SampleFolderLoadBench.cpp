@@ -14,44 +14,37 @@ namespace
 {
 juce::File libraryTree (int numFiles)
 {
-    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("norvik-bench-folder-load-" + juce::String (numFiles));
-    const auto complete = root.getChildFile (".complete");
-
-    if (complete.existsAsFile())
-        return root;
-
-    root.deleteRecursively();
-    constexpr int filesPerFolder = 125;
-    // A file takes at most 65,000 links: one original per hundred folders.
-    constexpr int foldersPerOriginal = 100;
-    const auto original = root.getChildFile ("original.wav");
-
-    for (int folder = 0; folder < numFiles / filesPerFolder; ++folder)
+    return BenchmarkFixtures::folderMadeOnce ("norvik-bench-folder-load-" + juce::String (numFiles), [numFiles] (const juce::File& root)
     {
-        if (folder % foldersPerOriginal == 0)
+        constexpr int filesPerFolder = 125;
+        // A file takes at most 65,000 links: one original per hundred folders.
+        constexpr int foldersPerOriginal = 100;
+        const auto original = root.getChildFile ("original.wav");
+
+        for (int folder = 0; folder < numFiles / filesPerFolder; ++folder)
         {
-            original.deleteFile();
-            TestAudioFiles::writeClick (original, 4410);
+            if (folder % foldersPerOriginal == 0)
+            {
+                original.deleteFile();
+                TestAudioFiles::writeClick (original, 4410);
+            }
+
+            const auto dir = root.getChildFile ("pack" + juce::String (folder % 40)).getChildFile ("f" + juce::String (folder));
+            dir.createDirectory();
+
+            for (int file = 0; file < filesPerFolder; ++file)
+            {
+                const auto path = dir.getChildFile ("s" + juce::String (file) + (file % 5 == 4 ? ".txt" : ".wav"));
+
+                if (file % 5 == 4)
+                    path.create();
+                else
+                    ::link (original.getFullPathName().toRawUTF8(), path.getFullPathName().toRawUTF8());
+            }
         }
 
-        const auto dir = root.getChildFile ("pack" + juce::String (folder % 40)).getChildFile ("f" + juce::String (folder));
-        dir.createDirectory();
-
-        for (int file = 0; file < filesPerFolder; ++file)
-        {
-            const auto path = dir.getChildFile ("s" + juce::String (file) + (file % 5 == 4 ? ".txt" : ".wav"));
-
-            if (file % 5 == 4)
-                path.create();
-            else
-                ::link (original.getFullPathName().toRawUTF8(), path.getFullPathName().toRawUTF8());
-        }
-    }
-
-    original.deleteFile();
-    complete.create();
-    return root;
+        original.deleteFile();
+    });
 }
 
 void setSampleFolder (benchmark::State& state)

@@ -24,37 +24,39 @@ constexpr int blockSize = 512;
     second each (a file takes at most 65,000 links). Kept between runs. */
 juce::StringArray libraryPaths (const juce::File& root)
 {
-    const auto complete = root.getChildFile (".complete");
     juce::StringArray paths;
 
     for (int i = 0; i < libraryFiles; ++i)
         paths.add (root.getChildFile ("d" + juce::String (i / 500)).getChildFile ("s" + juce::String (i) + ".wav").getFullPathName());
 
-    if (complete.existsAsFile())
-        return paths;
-
-    root.deleteRecursively();
-    constexpr int originals = 4;
-
-    for (int o = 0; o < originals; ++o)
-        TestAudioFiles::write (root.getChildFile ("original" + juce::String (o) + ".wav"), 2, 22050, 44100.0,
-                               [o] (int channel, int frame) { return 0.2f * std::sin (0.01f * (float) (frame * (o + 1 + channel))); });
-
-    for (int i = 0; i < libraryFiles; ++i)
-    {
-        const juce::File file (paths[i]);
-        file.getParentDirectory().createDirectory();
-        const auto original = root.getChildFile ("original" + juce::String (i % originals) + ".wav");
-        ::link (original.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8());
-    }
-
-    complete.create();
     return paths;
+}
+
+juce::File library()
+{
+    return BenchmarkFixtures::folderMadeOnce ("norvik-bench-smart-kit", [] (const juce::File& root)
+    {
+        constexpr int originals = 4;
+
+        for (int o = 0; o < originals; ++o)
+            TestAudioFiles::write (root.getChildFile ("original" + juce::String (o) + ".wav"), 2, 22050, 44100.0,
+                                   [o] (int channel, int frame) { return 0.2f * std::sin (0.01f * (float) (frame * (o + 1 + channel))); });
+
+        const auto paths = libraryPaths (root);
+
+        for (int i = 0; i < libraryFiles; ++i)
+        {
+            const juce::File file (paths[i]);
+            file.getParentDirectory().createDirectory();
+            const auto original = root.getChildFile ("original" + juce::String (i % originals) + ".wav");
+            ::link (original.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8());
+        }
+    });
 }
 
 void randomizeTwelveRolePads (benchmark::State& state)
 {
-    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("norvik-bench-smart-kit");
+    const auto root = library();
     const auto paths = libraryPaths (root);
 
     ValtorineAudioProcessor processor;
@@ -125,32 +127,34 @@ std::array<int, ValtorineAudioProcessor::numPads> notesOfPads (bool gmKit)
     return noteOfPad;
 }
 
+/** The processor at the host's rate in either mode, every pad holding a long tone. */
+void prepareWithTones (ValtorineAudioProcessor& processor, bool gmKit)
+{
+    processor.prepareToPlay (hostRate, blockSize);
+    processor.setGmKitMode (gmKit);
+    BenchmarkFixtures::fillPadsWithTones (processor, hostRate);
+}
+
+/** A note on for every pad, at the notes that play them in the mode. */
+juce::MidiBuffer allPadsStruck (bool gmKit)
+{
+    juce::MidiBuffer allPads;
+
+    for (const auto note : notesOfPads (gmKit))
+        allPads.addEvent (juce::MidiMessage::noteOn (10, note, static_cast<juce::uint8> (100)), 0);
+
+    return allPads;
+}
+
 /** The ordinary render benchmark's load, twelve pads always playing, in either mode: what the
     routing table and the choke's check cost when nothing is cut. Arg 1: GM kit mode. */
 void renderTwelvePads (benchmark::State& state)
 {
     const auto gmKit = state.range (0) != 0;
     ValtorineAudioProcessor processor;
-    processor.prepareToPlay (hostRate, blockSize);
-    processor.setGmKitMode (gmKit);
-    BenchmarkFixtures::fillPadsWithTones (processor, hostRate);
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer allPads, none;
-
-    for (const auto note : notesOfPads (gmKit))
-        allPads.addEvent (juce::MidiMessage::noteOn (10, note, static_cast<juce::uint8> (100)), 0);
-
-    int block = 0;
-
-    for (auto _ : state)
-    {
-        processor.processBlock (buffer, block++ % 500 == 0 ? allPads : none);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-
-    const auto audioSeconds = static_cast<double> (state.iterations()) * blockSize / hostRate;
-    state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
+    prepareWithTones (processor, gmKit);
+    auto allPads = allPadsStruck (gmKit);
+    BenchmarkFixtures::renderPadsKeptPlaying (state, processor, allPads, blockSize, hostRate);
 }
 
 /** Twelve pads kept playing; every eight blocks the open hat (pad A#) is struck and, four blocks
@@ -161,17 +165,13 @@ void renderWithHats (benchmark::State& state)
 {
     const auto gmKit = state.range (0) != 0;
     ValtorineAudioProcessor processor;
-    processor.prepareToPlay (hostRate, blockSize);
-    processor.setGmKitMode (gmKit);
-    BenchmarkFixtures::fillPadsWithTones (processor, hostRate);
+    prepareWithTones (processor, gmKit);
 
     const auto noteOfPad = notesOfPads (gmKit);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer allPads, openHat, closedHat, none;
-
-    for (const auto note : noteOfPad)
-        allPads.addEvent (juce::MidiMessage::noteOn (10, note, static_cast<juce::uint8> (100)), 0);
+    auto allPads = allPadsStruck (gmKit);
+    juce::MidiBuffer openHat, closedHat, none;
 
     openHat.addEvent (juce::MidiMessage::noteOn (10, noteOfPad[10], static_cast<juce::uint8> (100)), 0);
     closedHat.addEvent (juce::MidiMessage::noteOn (10, noteOfPad[6], static_cast<juce::uint8> (100)), 100);
@@ -194,8 +194,7 @@ void renderWithHats (benchmark::State& state)
         ++block;
     }
 
-    const auto audioSeconds = static_cast<double> (state.iterations()) * blockSize / hostRate;
-    state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
+    BenchmarkFixtures::reportRealtimeFactor (state, blockSize, hostRate);
 }
 } // namespace
 

@@ -2,24 +2,17 @@
 // processor loads each pad's earlier sample again, twelve 0.5 s stereo 16-bit 44.1 kHz
 // one-shots decoded and converted to a host rate of 48 kHz. The window's own refresh (pad
 // names, lock pictures) is left out: it draws nothing until the next paint.
-#include "TestAudioFiles.h"
+#include "BenchmarkFixtures.h"
 #include "ValtorineAudioProcessor.h"
 #include "history/RollHistory.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 
 namespace
 {
 constexpr int numPads = ValtorineAudioProcessor::numPads;
 
-void writeOneShot (const juce::File& file, int seed)
-{
-    TestAudioFiles::write (file, 2, 22050, 44100.0, [seed] (int channel, int frame) {
-        return 0.5f * std::exp (-frame / 4000.0f) * std::sin (0.05f * static_cast<float> (frame * (seed + channel + 1)));
-    });
-}
 
 /** The pads' samples before the roll, and a sample folder the roll picks from that holds none
     of them, so every pad's sample changes and the undo loads all twelve again. */
@@ -30,12 +23,12 @@ struct UndoFiles
         for (int i = 0; i < numPads; ++i)
         {
             const auto file = folder.getChild ("kit/hit" + juce::String (i) + ".wav");
-            writeOneShot (file, i);
+            BenchmarkFixtures::writeOneShot (file, i);
             kitFiles.add (file);
         }
 
         for (int i = 0; i < 2 * numPads; ++i)
-            writeOneShot (folder.getChild ("folder/roll" + juce::String (i) + ".wav"), numPads + i);
+            BenchmarkFixtures::writeOneShot (folder.getChild ("folder/roll" + juce::String (i) + ".wav"), numPads + i);
     }
 
     TemporaryFolder folder;
