@@ -9,24 +9,24 @@ void RollHistory::addStep (PadsSnapshot before)
 
 std::optional<PadsSnapshot> RollHistory::undo (PadsSnapshot current)
 {
-    if (undoSteps.empty())
-        return std::nullopt;
-
-    auto target = std::move (undoSteps.back());
-    undoSteps.pop_back();
-    redoSteps.push_back (std::move (current));
-    return target;
+    return moveStep (undoSteps, redoSteps, std::move (current));
 }
 
 std::optional<PadsSnapshot> RollHistory::redo (PadsSnapshot current)
 {
-    if (redoSteps.empty())
+    return moveStep (redoSteps, undoSteps, std::move (current));
+}
+
+std::optional<PadsSnapshot> RollHistory::moveStep (std::deque<PadsSnapshot>& from, std::deque<PadsSnapshot>& to,
+                                                   PadsSnapshot current)
+{
+    if (from.empty())
         return std::nullopt;
 
-    auto target = std::move (redoSteps.back());
-    redoSteps.pop_back();
-    undoSteps.push_back (std::move (current));
-    keepWithinLimit (undoSteps);
+    auto target = std::move (from.back());
+    from.pop_back();
+    to.push_back (std::move (current));
+    keepWithinLimit (to);
     return target;
 }
 

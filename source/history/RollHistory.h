@@ -33,6 +33,9 @@ public:
     void clear();
 
 private:
+    /** Takes from's latest step as the one to return to, and leaves current at the end of to. */
+    static std::optional<PadsSnapshot> moveStep (std::deque<PadsSnapshot>& from, std::deque<PadsSnapshot>& to,
+                                                 PadsSnapshot current);
     static void keepWithinLimit (std::deque<PadsSnapshot>& steps);
 
     std::deque<PadsSnapshot> undoSteps; // oldest first
