@@ -1,5 +1,7 @@
 #include "DrumCategory.h"
 
+#include <cstring>
+
 namespace DrumCategories
 {
 const char* identifier (DrumCategory category)
@@ -36,21 +38,22 @@ const char* identifier (CategorySource source)
     return "audio";
 }
 
-std::optional<DrumCategory> fromIdentifier (const juce::String& text)
+namespace
 {
-    for (auto category : all)
-        if (text == identifier (category))
-            return category;
+template <typename Value, size_t count>
+std::optional<Value> valueNamed (const char* text, const std::array<Value, count>& values)
+{
+    if (text != nullptr)
+        for (auto value : values)
+            if (std::strcmp (text, identifier (value)) == 0)
+                return value;
 
     return std::nullopt;
 }
+} // namespace
 
-std::optional<CategorySource> sourceFromIdentifier (const juce::String& text)
-{
-    for (auto source : { CategorySource::name, CategorySource::folder, CategorySource::audio })
-        if (text == identifier (source))
-            return source;
-
-    return std::nullopt;
-}
+std::optional<DrumCategory> fromIdentifier (const char* text) { return valueNamed (text, all); }
+std::optional<DrumCategory> fromIdentifier (const juce::String& text) { return fromIdentifier (text.toRawUTF8()); }
+std::optional<CategorySource> sourceFromIdentifier (const char* text) { return valueNamed (text, allSources); }
+std::optional<CategorySource> sourceFromIdentifier (const juce::String& text) { return sourceFromIdentifier (text.toRawUTF8()); }
 } // namespace DrumCategories

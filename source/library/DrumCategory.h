@@ -44,12 +44,17 @@ constexpr std::array<DrumCategory, count> all {
     DrumCategory::other
 };
 
+constexpr std::array<CategorySource, 3> allSources { CategorySource::name, CategorySource::folder, CategorySource::audio };
+
 /** "kick", "snare", ... "hat_closed" ... "other". */
 const char* identifier (DrumCategory);
 const char* identifier (CategorySource);
 
-/** The category an identifier names, exactly as identifier() writes it. */
+/** The category an identifier names, exactly as identifier() writes it; UTF-8 text, which
+    may be null. */
+std::optional<DrumCategory> fromIdentifier (const char*);
 std::optional<DrumCategory> fromIdentifier (const juce::String&);
+std::optional<CategorySource> sourceFromIdentifier (const char*);
 std::optional<CategorySource> sourceFromIdentifier (const juce::String&);
 } // namespace DrumCategories
 

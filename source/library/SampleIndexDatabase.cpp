@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
-
 namespace
 {
 // Raised whenever the table's layout changes; an index of another layout is emptied.
@@ -41,27 +39,17 @@ void bindText (sqlite3_stmt* statement, int index, const juce::String& text)
     sqlite3_bind_text (statement, index, text.toRawUTF8(), static_cast<int> (text.getNumBytesAsUTF8()), SQLITE_TRANSIENT);
 }
 
+/** The column's text in place, for reading without making a string. Null for NULL. */
+const char* columnChars (sqlite3_stmt* statement, int column)
+{
+    return reinterpret_cast<const char*> (sqlite3_column_text (statement, column));
+}
+
 juce::String columnText (sqlite3_stmt* statement, int column)
 {
-    const auto* text = reinterpret_cast<const char*> (sqlite3_column_text (statement, column));
+    const auto* text = columnChars (statement, column);
     return juce::String::fromUTF8 (text, sqlite3_column_bytes (statement, column));
 }
-
-/** The value whose identifier the column holds, compared in place: no string is made per row. */
-template <typename Value, typename Values>
-std::optional<Value> columnIdentifier (sqlite3_stmt* statement, int column, const Values& values)
-{
-    const auto* text = reinterpret_cast<const char*> (sqlite3_column_text (statement, column));
-
-    if (text != nullptr)
-        for (Value value : values)
-            if (std::strcmp (text, DrumCategories::identifier (value)) == 0)
-                return value;
-
-    return std::nullopt;
-}
-
-constexpr std::array<CategorySource, 3> allSources { CategorySource::name, CategorySource::folder, CategorySource::audio };
 
 bool isDamaged (int resultCode)
 {
@@ -290,8 +278,8 @@ void SampleIndexDatabase::readEntriesBelow (const juce::File& folder,
         entry.modifiedMs = sqlite3_column_int64 (row, 2);
         entry.features = sqlite3_column_blob (row, 3);
         entry.featureBytes = static_cast<size_t> (sqlite3_column_bytes (row, 3));
-        entry.category = columnIdentifier<DrumCategory> (row, 4, DrumCategories::all).value_or (DrumCategory::other);
-        entry.source = columnIdentifier<CategorySource> (row, 5, allSources).value_or (CategorySource::audio);
+        entry.category = DrumCategories::fromIdentifier (columnChars (row, 4)).value_or (DrumCategory::other);
+        entry.source = DrumCategories::sourceFromIdentifier (columnChars (row, 5)).value_or (CategorySource::audio);
 
         take (columnText (row, 0), entry);
     }
