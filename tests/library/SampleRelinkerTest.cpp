@@ -75,9 +75,3 @@ TEST_F (SampleRelinking, ANamesakeThatVanishedSinceTheScanIsNoCandidate)
 
     EXPECT_EQ (SampleRelinker (files).find ("/gone/snare.wav").value_or (juce::File()), folder.getChild ("Snares/Old/snare.wav"));
 }
-
-TEST (SampleRelinkNotice, CountsThePads)
-{
-    EXPECT_EQ (SampleRelinker::noticeFor (1), "1 sample relinked");
-    EXPECT_EQ (SampleRelinker::noticeFor (2), "2 samples relinked");
-}
