@@ -7,11 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -80,6 +86,21 @@ protected:
         analyser.waitUntilIdle();
         problem = analyser.getIndexProblem();
         return analyser.getProgress();
+    }
+
+    /** Decaying tones of distinct pitches in Drums/many: enough for several batches. */
+    juce::StringArray writeHits (int count) const
+    {
+        juce::StringArray paths;
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto file = root().getChildFile ("many/hit " + juce::String (i) + ".wav");
+            EXPECT_TRUE (writeTone (file, 100.0f + static_cast<float> (i), 4410)) << file.getFullPathName();
+            paths.add (file.getFullPathName());
+        }
+
+        return paths;
     }
 
     juce::String featuresOf (const SampleCatalogue& catalogue, const juce::String& path) const
@@ -383,6 +404,127 @@ TEST_F (SampleIndex, AnIndexLockedByAnotherProgramCostsOnlyTheResultsItCouldNotK
     EXPECT_EQ (SampleIndexDatabase (indexFile).entriesBelow (root()).size(), 4u);
 }
 
+namespace
+{
+/** Refuses this process's writes past a file size until it goes, as a quota does: the
+    index's files cannot grow. */
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit (rlim_t bytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN); // a write past the limit fails instead
+        const rlimit limit { bytes, previous.rlim_max };
+        applied = setrlimit (RLIMIT_FSIZE, &limit) == 0;
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+    bool applied = false;
+
+private:
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
+};
+
+/** Makes files' permissions hold for this thread, and the threads it starts, even for root:
+    drops the capability to override them until it goes. */
+class PermissionsEnforced
+{
+public:
+    PermissionsEnforced()
+    {
+        if (syscall (SYS_capget, &header, saved.data()) != 0)
+            return;
+
+        auto dropped = saved;
+        dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        applied = syscall (SYS_capset, &header, dropped.data()) == 0;
+    }
+
+    ~PermissionsEnforced()
+    {
+        if (applied)
+            syscall (SYS_capset, &header, saved.data());
+    }
+
+    bool applied = false;
+
+private:
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> saved {};
+};
+} // namespace
+
+TEST_F (SampleIndex, AnIndexThatCannotGrowCostsOnlyTheResultsItCouldNotKeepAndDamagesNothing)
+{
+    const auto many = writeHits (300);
+    ASSERT_TRUE (SampleIndexDatabase (indexFile).isOpen());
+
+    SampleCatalogue catalogue;
+    LibraryAnalyser::Progress progress;
+
+    {
+        // Room for the first few batches' results, not for all of them.
+        const FileSizeLimit overQuota (50000);
+        ASSERT_TRUE (overQuota.applied);
+        progress = analyseOnce (catalogue, many);
+    }
+
+    EXPECT_EQ (problem, "Sample index failed writing (disk I/O error): analysing without it");
+    EXPECT_EQ (progress.analysed, 300);
+    EXPECT_EQ (catalogue.size(), 300);
+    EXPECT_TRUE (catalogue.find (many[299])->features.has_value());
+
+    // What was kept reads back whole, and once there is room the next look keeps the rest.
+    const auto kept = SampleIndexDatabase (indexFile).entriesBelow (root()).size();
+    EXPECT_GT (kept, 0u);
+    EXPECT_LT (kept, 300u);
+
+    const auto next = analyseOnce (catalogue, many);
+    EXPECT_TRUE (problem.isEmpty()) << problem;
+    EXPECT_EQ (next.toAnalyse, 300 - static_cast<int> (kept));
+    EXPECT_EQ (SampleIndexDatabase (indexFile).entriesBelow (root()).size(), 300u);
+}
+
+TEST_F (SampleIndex, AReadOnlyIndexIsBypassedWithAMessage)
+{
+    {
+        SampleIndexDatabase create (indexFile);
+        ASSERT_TRUE (create.isOpen());
+    }
+
+    const auto folder = indexFile.getParentDirectory().getFullPathName();
+    const auto index = indexFile.getFullPathName();
+    SampleCatalogue catalogue;
+    LibraryAnalyser::Progress progress;
+
+    {
+        const juce::ScopeGuard writableAgain { [&]
+        {
+            chmod (folder.toRawUTF8(), 0755);
+            chmod (index.toRawUTF8(), 0644);
+        } };
+        ASSERT_EQ (chmod (index.toRawUTF8(), 0444), 0);
+        ASSERT_EQ (chmod (folder.toRawUTF8(), 0555), 0);
+
+        const PermissionsEnforced asAnyUser;
+        ASSERT_TRUE (asAnyUser.applied);
+        progress = analyseOnce (catalogue, files());
+    }
+
+    EXPECT_EQ (problem, "Sample index read-only: analysing without it");
+    EXPECT_EQ (progress.analysed, 4);
+    EXPECT_EQ (catalogue.size(), 4);
+    EXPECT_TRUE (catalogue.find (files()[1])->features.has_value());
+    EXPECT_TRUE (SampleIndexDatabase (indexFile).entriesBelow (root()).empty()) << "nothing was written";
+}
+
 TEST_F (SampleIndex, TwoAnalysersShareOneIndex)
 {
     SampleCatalogue first, second;
@@ -401,15 +543,7 @@ TEST_F (SampleIndex, TwoAnalysersShareOneIndex)
 
 TEST_F (SampleIndex, AnAnalyserThatGoesMidPassLeavesItsWorkForTheNextOne)
 {
-    // Enough files for several batches.
-    juce::StringArray many;
-
-    for (int i = 0; i < 400; ++i)
-    {
-        const auto file = root().getChildFile ("many/hit " + juce::String (i) + ".wav");
-        ASSERT_TRUE (writeTone (file, 100.0f + static_cast<float> (i), 4410));
-        many.add (file.getFullPathName());
-    }
+    const auto many = writeHits (400);
 
     int analysedBeforeStop = 0;
 
