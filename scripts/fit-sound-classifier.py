@@ -18,14 +18,16 @@ kit. The held-out figures are printed on the coarse groups, on the drum categori
 and on all 13 categories. Like SoundClassifier, the model answers the coarse group (or perc)
 it believes most in total, then that group's likeliest category.
 
-Tried held out by kit and not kept, none scoring better than this model's 89.9% on the five
-coarse groups (87% to 90.3%, within the spread of the choice itself): 14 more features (band
-levels in three windows after the strike, the strike's pitch glide, the body's flatness);
-training also on the same files retuned by three semitones and with the top 6 dB darker or
-brighter; training also on the drum samples of Debian's General MIDI SoundFonts (315 files);
-features relative to the kit's median; a one-hidden-layer network, random forests, extra trees,
-gradient boosting and an RBF support-vector machine; a loss on the coarse groups; weights per
-kit or per instrument. Shuffling files into ten folds regardless of kit scores 93.6%.
+Tried held out by kit and not kept: none beat this model's 89.9% on the five coarse groups
+(the best of each scored 82% to 90.3%, within the spread of the choice itself). 14 more
+features (band levels in three windows after the strike, the strike's pitch glide, the body's
+flatness); training also on the same files retuned by three semitones and with the top 6 dB
+darker or brighter; training also on the drum samples of Debian's General MIDI SoundFonts (315
+files), or on the named drum samples of Debian's sonic-pi-samples and lmms-common (118 files);
+features relative to the kit's median; a one-hidden-layer network, random forests, extra
+trees, gradient boosting and an RBF support-vector machine; a loss on the coarse groups;
+weights per kit or per instrument. Shuffling files into ten folds regardless of kit scores
+93.6%.
 
 Needs python3-numpy. Deterministic: the same files give the same constants.
 """
