@@ -65,6 +65,22 @@ inline bool writeOneShot (const juce::File& file, int seed)
     });
 }
 
+/** Writes count one-shots named prefix0.wav, prefix1.wav, ... into folder, their seeds counting
+    up from firstSeed; the files, in that order. */
+inline juce::Array<juce::File> writeOneShots (const juce::File& folder, const juce::String& prefix, int count, int firstSeed = 0)
+{
+    juce::Array<juce::File> files;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto file = folder.getChildFile (prefix + juce::String (i) + ".wav");
+        writeOneShot (file, firstSeed + i);
+        files.add (file);
+    }
+
+    return files;
+}
+
 /** The folder of this name below the temporary folder, made by make the first time and kept
     for later runs; a folder left unfinished (no ".complete" mark) is made again. */
 inline juce::File folderMadeOnce (const juce::String& name, const std::function<void (const juce::File&)>& make)

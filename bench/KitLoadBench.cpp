@@ -12,18 +12,8 @@ namespace
 {
 struct KitFiles
 {
-    KitFiles()
-    {
-        for (int i = 0; i < 12; ++i)
-        {
-            const auto file = folder.getChild ("hit" + juce::String (i) + ".wav");
-            BenchmarkFixtures::writeOneShot (file, i);
-            files.add (file);
-        }
-    }
-
     TemporaryFolder folder;
-    juce::Array<juce::File> files;
+    juce::Array<juce::File> files = BenchmarkFixtures::writeOneShots (folder.getFolder(), "hit", 12);
 };
 
 KitFiles& kit()

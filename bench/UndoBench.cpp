@@ -18,21 +18,10 @@ constexpr int numPads = ValtorineAudioProcessor::numPads;
     of them, so every pad's sample changes and the undo loads all twelve again. */
 struct UndoFiles
 {
-    UndoFiles()
-    {
-        for (int i = 0; i < numPads; ++i)
-        {
-            const auto file = folder.getChild ("kit/hit" + juce::String (i) + ".wav");
-            BenchmarkFixtures::writeOneShot (file, i);
-            kitFiles.add (file);
-        }
-
-        for (int i = 0; i < 2 * numPads; ++i)
-            BenchmarkFixtures::writeOneShot (folder.getChild ("folder/roll" + juce::String (i) + ".wav"), numPads + i);
-    }
+    UndoFiles() { BenchmarkFixtures::writeOneShots (folder.getChild ("folder"), "roll", 2 * numPads, numPads); }
 
     TemporaryFolder folder;
-    juce::Array<juce::File> kitFiles;
+    juce::Array<juce::File> kitFiles = BenchmarkFixtures::writeOneShots (folder.getChild ("kit"), "hit", numPads);
 };
 
 UndoFiles& files()
