@@ -7,6 +7,7 @@
 //   writes <out-dir>/samples/pad-NN.wav, <out-dir>/pad-frequencies.txt (one line per pad, Hz),
 //   <out-dir>/groove.mid and <out-dir>/state.bin
 
+#include "ProcessorHarness.h"
 #include "TestAudioFiles.h"
 #include "ValtorineAudioProcessor.h"
 
@@ -84,26 +85,13 @@ juce::MidiFile makeGroove()
 
 bool writeState (const juce::File& folder, const juce::File& stateFile)
 {
-    ValtorineAudioProcessor processor;
-    processor.sampleFolder = folder;
-    processor.folderLoaded = true;
-
-    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+    // Locked, so that nothing the host does can re-roll the kit under the test.
+    const auto state = ProcessorHarness::stateWithPadFiles (folder, [&folder] (int pad)
     {
-        processor.loadSampleFromFile (pad, folder.getChildFile (juce::String::formatted ("pad-%02d.wav", pad)));
-        // Locked, so that nothing the host does can re-roll the kit under the test.
-        processor.padLocked[pad] = true;
+        return folder.getChildFile (juce::String::formatted ("pad-%02d.wav", pad));
+    }, true);
 
-        if (processor.padLengths[pad] == 0)
-        {
-            std::cerr << "pad " << pad << " did not load its sample\n";
-            return false;
-        }
-    }
-
-    juce::MemoryBlock state;
-    processor.getStateInformation (state);
-    return stateFile.replaceWithData (state.getData(), state.getSize());
+    return state.has_value() && stateFile.replaceWithData (state->getData(), state->getSize());
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 //   writes <home>/samples/hit-NN.wav and the settings file the standalone holder reads at
 //   start-up (<home>/.config/<app name>.settings); prints the settings file's path.
 
+#include "ProcessorHarness.h"
 #include "TestAudioFiles.h"
 #include "ValtorineAudioProcessor.h"
 
@@ -44,21 +45,14 @@ bool writeHits (const juce::File& folder)
 
 bool writeSettings (const juce::File& home, const juce::File& folder)
 {
-    ValtorineAudioProcessor processor;
-    processor.sampleFolder = folder;
-    processor.folderLoaded = true;
-
-    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+    // None locked, so that Randomize changes every pad.
+    const auto state = ProcessorHarness::stateWithPadFiles (folder, [&folder] (int pad)
     {
-        if (! processor.loadSampleFromFile (pad, folder.getChildFile (hitName (pad) + ".wav")))
-        {
-            std::cerr << "pad " << pad << " did not load its sample\n";
-            return false;
-        }
-    }
+        return folder.getChildFile (hitName (pad) + ".wav");
+    }, false);
 
-    juce::MemoryBlock state;
-    processor.getStateInformation (state);
+    if (! state.has_value())
+        return false;
 
     // The options the standalone app gives its settings, with its home folder made explicit.
     juce::PropertiesFile::Options options;
@@ -68,7 +62,7 @@ bool writeSettings (const juce::File& home, const juce::File& folder)
 
     juce::PropertiesFile settings (options);
     // The key and encoding under which the standalone holder saves and restores the state.
-    settings.setValue ("filterState", state.toBase64Encoding());
+    settings.setValue ("filterState", state->toBase64Encoding());
 
     if (! settings.save())
         return false;

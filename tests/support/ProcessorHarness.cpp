@@ -1,5 +1,7 @@
 #include "ProcessorHarness.h"
 
+#include <iostream>
+
 namespace ProcessorHarness
 {
 juce::AudioBuffer<float> render (ValtorineAudioProcessor& processor, int numFrames, juce::MidiBuffer& midi, int numChannels)
@@ -49,6 +51,28 @@ juce::MemoryBlock saveState (ValtorineAudioProcessor& processor)
 void restoreState (ValtorineAudioProcessor& processor, const juce::MemoryBlock& state)
 {
     processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+}
+
+std::optional<juce::MemoryBlock> stateWithPadFiles (const juce::File& folder,
+                                                    const std::function<juce::File (int pad)>& fileForPad,
+                                                    bool lockPads)
+{
+    ValtorineAudioProcessor processor;
+    processor.sampleFolder = folder;
+    processor.folderLoaded = true;
+
+    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+    {
+        if (! processor.loadSampleFromFile (pad, fileForPad (pad)) || processor.padLengths[pad] == 0)
+        {
+            std::cerr << "pad " << pad << " did not load its sample\n";
+            return std::nullopt;
+        }
+
+        processor.padLocked[pad] = lockPads;
+    }
+
+    return saveState (processor);
 }
 
 void setPadConstant (ValtorineAudioProcessor& processor, int pad, int numFrames, float value)

@@ -2,6 +2,8 @@
 
 #include "ValtorineAudioProcessor.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 /** Drives a processor the way a plug-in client does: blocks rendered under the callback lock. */
@@ -32,6 +34,13 @@ namespace ProcessorHarness
 
     /** Gives the processor a state, as a host restores one. */
     void restoreState (ValtorineAudioProcessor& processor, const juce::MemoryBlock& state);
+
+    /** The state a fresh processor saves with folder as its sample folder and fileForPad (pad)
+        loaded on every pad, each pad locked if lockPads. Nullopt, naming the pad on standard
+        error, when a pad's file does not load. */
+    std::optional<juce::MemoryBlock> stateWithPadFiles (const juce::File& folder,
+                                                        const std::function<juce::File (int pad)>& fileForPad,
+                                                        bool lockPads);
 
     /** A pad sample whose every frame holds value on both channels. */
     void setPadConstant (ValtorineAudioProcessor& processor, int pad, int numFrames, float value);
