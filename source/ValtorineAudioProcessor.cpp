@@ -430,11 +430,7 @@ void ValtorineAudioProcessor::loadRandomSample (int padIndex)
     if (sampleFiles.isEmpty())
         return;
 
-    juce::StringArray heldElsewhere;
-
-    for (int other = 0; other < numPads; ++other)
-        if (other != padIndex && padSamplePaths[other].isNotEmpty())
-            heldElsewhere.add (padSamplePaths[other]);
+    const auto heldElsewhere = pathsHeldByOtherPads (padIndex);
 
     // The scan's order depends on the file system; a seeded pick draws from a sorted list.
     const auto& folderFiles = picksAreSeeded ? sortedSampleFiles : sampleFiles;
@@ -560,11 +556,7 @@ bool ValtorineAudioProcessor::loadSimilarSample (int padIndex)
     const auto& roleFiles = role.has_value() ? filesOfRole (*role).all : sampleFiles;
     const auto& candidates = roleFiles.isEmpty() ? sampleFiles : roleFiles;
     const auto& neverPicked = neverPickList.paths();
-    juce::StringArray heldElsewhere;
-
-    for (int other = 0; other < numPads; ++other)
-        if (other != padIndex && padSamplePaths[other].isNotEmpty())
-            heldElsewhere.add (padSamplePaths[other]);
+    const auto heldElsewhere = pathsHeldByOtherPads (padIndex);
 
     const auto next = similarSoundFinder.findNext (padIndex, current, candidates, sampleCatalogue,
                                                    [&] (const juce::String& path)
@@ -669,6 +661,17 @@ bool ValtorineAudioProcessor::relinkSample (int padIndex, const juce::String& mi
 
     const auto found = SampleRelinker (sampleFiles).find (missingPath, knownSize);
     return found.has_value() && loadSampleFromFile (padIndex, *found);
+}
+
+juce::StringArray ValtorineAudioProcessor::pathsHeldByOtherPads (int padIndex) const
+{
+    juce::StringArray held;
+
+    for (int other = 0; other < numPads; ++other)
+        if (other != padIndex && padSamplePaths[other].isNotEmpty())
+            held.add (padSamplePaths[other]);
+
+    return held;
 }
 
 void ValtorineAudioProcessor::markSampleMissing (int padIndex)

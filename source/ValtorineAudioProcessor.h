@@ -171,6 +171,8 @@ private:
     juce::AudioBuffer<float> makePlayable (DecodedSample& decoded) const;
     /** Makes the pad silent under the stored name and path of a file that could not be loaded. */
     void markSampleMissing (int padIndex);
+    /** The samples the other pads hold: a pick for padIndex leaves them out where it can. */
+    juce::StringArray pathsHeldByOtherPads (int padIndex) const;
     void startPad (int padIndex, float gain);
     /** Tells the choke which pads are hi-hats, from padRoles. */
     void publishHatPads();
