@@ -46,6 +46,16 @@ void setUpImageButton (juce::ImageButton& button, const juce::Image& picture)
     button.setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
 
+/** The dark text buttons of the pad view; they leave the keyboard focus where it was, so the
+    undo shortcuts keep working after a click. */
+void setUpTextButton (juce::TextButton& button)
+{
+    button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff161616));
+    button.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+    button.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff444444));
+    button.setWantsKeyboardFocus (false);
+}
+
 void setUpLabel (juce::Label& label, const juce::String& text,
                  juce::Justification justification = juce::Justification::centred)
 {
@@ -144,10 +154,7 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     setUpLabel (loadSamplesLabel, "Load Samples");
     addAndMakeVisible (loadSamplesLabel);
 
-    padMenuButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff161616));
-    padMenuButton.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
-    padMenuButton.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff444444));
-    padMenuButton.setWantsKeyboardFocus (false);
+    setUpTextButton (padMenuButton);
     addChildComponent (padMenuButton);
     padMenuButton.onClick = [this]
     {
@@ -183,12 +190,8 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
 
     for (auto* historyButton : { &undoButton, &redoButton })
     {
-        historyButton->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff161616));
-        historyButton->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
-        historyButton->setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff444444));
+        setUpTextButton (*historyButton);
         historyButton->setMouseCursor (juce::MouseCursor::PointingHandCursor);
-        // A click leaves the keyboard focus where it was, so the shortcuts keep working.
-        historyButton->setWantsKeyboardFocus (false);
         addChildComponent (*historyButton);
     }
 
