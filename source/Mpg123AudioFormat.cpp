@@ -62,6 +62,7 @@ public:
 
         sampleRate = static_cast<double> (rate);
         numChannels = static_cast<unsigned int> (channels);
+        streamChannels = channels;
         lengthInSamples = static_cast<juce::int64> (frames);
         bitsPerSample = 32;
         usesFloatingPointData = true;
@@ -80,11 +81,12 @@ public:
             nextFrame = startSampleInFile;
         }
 
-        const auto channels = static_cast<int> (numChannels);
         int written = 0;
+        int emptyReads = 0;
 
-        while (written < numSamples)
+        while (written < numSamples && emptyReads < maxEmptyReads)
         {
+            const auto channels = static_cast<int> (streamChannels);
             const auto framesWanted = std::min (numSamples - written, chunkFrames);
             interleaved.resize (static_cast<size_t> (framesWanted * channels));
 
@@ -109,6 +111,12 @@ public:
 
             written += framesDone;
             nextFrame += framesDone;
+            emptyReads = framesDone > 0 ? 0 : emptyReads + 1;
+
+            // A later frame may switch between mono and stereo: the decoded data that follows
+            // is interleaved by the new count, while the reader keeps the channels it announced.
+            if (result == MPG123_NEW_FORMAT && ! updateStreamChannels())
+                break;
 
             if (framesDone == 0 && result != MPG123_OK && result != MPG123_NEW_FORMAT)
                 break;
@@ -125,6 +133,18 @@ public:
     }
 
 private:
+    bool updateStreamChannels()
+    {
+        long rate = 0;
+        int channels = 0, encoding = 0;
+
+        if (mpg123_getformat (handle, &rate, &channels, &encoding) != MPG123_OK || channels < 1 || channels > 2)
+            return false;
+
+        streamChannels = channels;
+        return true;
+    }
+
     static mpg123_ssize_t readFromStream (void* stream, void* buffer, size_t bytes)
     {
         const auto wanted = static_cast<int> (std::min<size_t> (bytes, 1 << 30));
@@ -148,9 +168,12 @@ private:
     }
 
     static constexpr int chunkFrames = 4096;
+    /** Reads that decode nothing yet report no end; a damaged stream must not loop forever. */
+    static constexpr int maxEmptyReads = 64;
 
     mpg123_handle* handle = nullptr;
     juce::int64 nextFrame = 0;
+    int streamChannels = 1;
     std::vector<float> interleaved;
 };
 } // namespace

@@ -5,10 +5,10 @@
 #include "SampleFolderScanner.h"
 #include "SamplePicker.h"
 #include "SampleRateConverter.h"
-#include "SampleSizeCheck.h"
 #include "SoftClipper.h"
 #include "StateBlobCheck.h"
 #include "library/SampleRelinker.h"
+#include "loading/SampleReaderGuard.h"
 #include "playing/GmDrumMap.h"
 
 #include <algorithm>
@@ -626,9 +626,9 @@ bool ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File
     if (! file.existsAsFile())
         return false;
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+    auto reader = SampleReaderGuard::open (formatManager, file, hostSampleRate);
 
-    if (reader == nullptr || ! SampleSizeCheck::isPlausible (*reader, file.getSize(), hostSampleRate))
+    if (reader == nullptr)
         return false;
 
     const auto length = static_cast<int> (reader->lengthInSamples);

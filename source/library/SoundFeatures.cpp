@@ -1,7 +1,7 @@
 #include "SoundFeatures.h"
 
-#include "SampleSizeCheck.h"
 #include "SoundClassifierModel.h"
+#include "loading/SampleReaderGuard.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -492,10 +492,9 @@ constexpr size_t blobSize = blobMagic.size() + 1 + SoundFeatures::numValues * si
 
 std::optional<SoundFeatures> SoundFeatures::analyse (const juce::File& file, juce::AudioFormatManager& formats)
 {
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    const auto reader = SampleReaderGuard::open (formats, file);
 
-    if (reader == nullptr || reader->lengthInSamples <= 0 || reader->sampleRate <= 0.0
-        || ! SampleSizeCheck::isPlausible (*reader, file.getSize()))
+    if (reader == nullptr || reader->lengthInSamples <= 0)
         return std::nullopt;
 
     const auto frames = static_cast<int> (std::min<juce::int64> (reader->lengthInSamples,

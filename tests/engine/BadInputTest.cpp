@@ -1,4 +1,5 @@
 // Damaged and hostile files must leave the pad as it was and the plug-in running.
+#include "HostileHeaders.h"
 #include "ProcessorHarness.h"
 #include "TestAudioFiles.h"
 
@@ -169,6 +170,38 @@ TEST (BadInput, RatesThatWouldConvertToHugeSamplesAreRefused)
         if (c.loads)
         {
             EXPECT_NEAR (processor.padLengths[0], 50000.0 * 48000.0 / c.claimedRate, 2.0) << c.what;
+        }
+    }
+}
+
+TEST (BadInput, HostileHeadersAreRefusedBeforeAnythingIsRead)
+{
+    TemporaryFolder folder;
+    const auto kept = folder.getChild ("kept.wav");
+    TestAudioFiles::writeClick (kept);
+
+    for (const auto hostRate : { 0.0, 48000.0 })
+    {
+        for (const auto& hostile : HostileHeaders::all (folder.getFolder()))
+        {
+            SCOPED_TRACE (hostile.what + (hostRate > 0.0 ? " at 48 kHz" : " at no host rate"));
+            const auto file = folder.getChild (hostile.fileName);
+            ASSERT_TRUE (file.replaceWithData (hostile.bytes.getData(), hostile.bytes.getSize()));
+
+            ValtorineAudioProcessor processor;
+            if (hostRate > 0.0)
+                processor.prepareToPlay (hostRate, 512);
+            ASSERT_TRUE (processor.loadSampleFromFile (0, kept));
+            const auto keptLength = processor.padLengths[0];
+
+            EXPECT_FALSE (processor.loadSampleFromFile (0, file));
+            EXPECT_EQ (processor.padSamplePaths[0], kept.getFullPathName());
+            EXPECT_EQ (processor.padLengths[0], keptLength);
+
+            // The pad plays on: its click, at the note's velocity, through the soft clipper.
+            const auto block = ProcessorHarness::render (processor, 512, { { 0, 36, 127 } });
+            EXPECT_GT (block.getMagnitude (0, 512), 0.0f);
+            EXPECT_LE (block.getMagnitude (0, 512), 1.0f);
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "HostileHeaders.h"
 #include "KitDocument.h"
 #include "SampleFolderScanner.h"
 #include "TestAudioFiles.h"
@@ -201,6 +202,48 @@ TEST_F (NorvikCommand, ClassifyIgnoringNamesDecidesEveryFileBySound)
 
     // A file that cannot be decoded is other.
     EXPECT_TRUE (result.out.contains ("other\taudio\t" + samples.getChildFile ("Snare broken.wav").getFullPathName() + "\n")) << result.out;
+}
+
+TEST_F (NorvikCommand, FilesWithHostileHeadersAreOtherToClassifyAndNeverPlayedByRender)
+{
+    const auto scratch = temporary.getChild ("scratch");
+    ASSERT_TRUE (scratch.createDirectory());
+    juce::StringArray hostilePaths;
+
+    for (const auto& hostile : HostileHeaders::all (scratch))
+    {
+        const auto file = samples.getChildFile (hostile.fileName);
+        ASSERT_TRUE (file.replaceWithData (hostile.bytes.getData(), hostile.bytes.getSize()));
+        hostilePaths.add (file.getFullPathName());
+    }
+
+    const auto classified = run ({ "classify", samples.getFullPathName() });
+    ASSERT_EQ (classified.exitStatus, 0) << classified.err;
+    const auto lines = linesOf (classified.out);
+    // Every file the scan lists (it lists no .ogg).
+    ASSERT_EQ (lines.size(), SampleFolderScanner::findSampleFiles (samples).size()) << classified.out;
+    ASSERT_GT (lines.size(), 20);
+
+    for (const auto& line : lines)
+        EXPECT_TRUE (line.startsWith ("other\taudio\t")) << line;
+
+    // One good file among them: every pad that picks a hostile file keeps nothing, and the
+    // render plays the good file's hits alone.
+    writeHit (samples.getChildFile ("good.wav"), 100);
+    const auto midi = temporary.getChild ("song.mid");
+    writeMidi (midi, { { 0, 36 }, { 0, 37 }, { 0, 38 }, { 0, 39 }, { 0, 40 }, { 0, 41 } });
+
+    for (const auto seed : { "1", "2", "3" })
+    {
+        const auto rendered = run ({ "render", "--folder", samples.getFullPathName(), "--midi", midi.getFullPathName(),
+                                     "--out", temporary.getChild ("out.wav").getFullPathName(), "--seed", seed });
+        ASSERT_EQ (rendered.exitStatus, 0) << rendered.err;
+        const auto pads = linesOf (rendered.out);
+        ASSERT_EQ (pads.size(), 12) << rendered.out;
+
+        for (const auto& pad : pads)
+            EXPECT_FALSE (hostilePaths.contains (juce::StringArray::fromTokens (pad, "\t", {})[3])) << pad;
+    }
 }
 
 TEST_F (NorvikCommand, ErrorsGoToStandardErrorWithAFailingStatus)
