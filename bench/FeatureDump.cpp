@@ -1,8 +1,8 @@
 // Prints the sound features of every file named on standard input, one line each:
 //   path <TAB> scaled values (what the classifier is fitted on) <TAB> raw values
 // or "path <TAB> -" when the file gives none. scripts/fit-sound-classifier.py reads it.
-#include "SampleFormats.h"
 #include "library/SoundFeatures.h"
+#include "loading/SampleFormats.h"
 
 #include <iostream>
 #include <string>

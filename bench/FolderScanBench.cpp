@@ -1,7 +1,7 @@
 // Scanning a large sample library: 50,000 files in 2,000 folders, a quarter of them audio,
 // against find(1) with the same five patterns on the same warm tree.
 #include "BenchmarkFixtures.h"
-#include "SampleFolderScanner.h"
+#include "picking/SampleFolderScanner.h"
 
 #include <benchmark/benchmark.h>
 

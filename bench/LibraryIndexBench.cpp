@@ -4,9 +4,9 @@
 // already knows, and how long an analyser going away during that read keeps its owner waiting.
 // Counters give the index's size and the catalogue's memory per file.
 #include "BenchmarkFixtures.h"
-#include "SampleFolderScanner.h"
 #include "library/LibraryAnalyser.h"
 #include "library/LibrarySurvey.h"
+#include "picking/SampleFolderScanner.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Analysing one-shots for the sample index: the drum kits Debian installs (WAV, FLAC, AIFF at
 // their own rates and lengths), and generated one-second hits where those are not installed.
-#include "SampleFormats.h"
 #include "TestAudioFiles.h"
 #include "library/SoundClassifier.h"
 #include "library/SoundFeatures.h"
+#include "loading/SampleFormats.h"
 
 #include <benchmark/benchmark.h>
 

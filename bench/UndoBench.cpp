@@ -4,7 +4,7 @@
 // names, lock pictures) is left out: it draws nothing until the next paint.
 #include "BenchmarkFixtures.h"
 #include "ValtorineAudioProcessor.h"
-#include "history/RollHistory.h"
+#include "kit/RollHistory.h"
 
 #include <benchmark/benchmark.h>
 

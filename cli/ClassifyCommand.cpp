@@ -5,8 +5,8 @@
 #include "FieldEscaper.h"
 #include "ProgressBar.h"
 #include "SoundJudgement.h"
-#include "SampleFolderScanner.h"
 #include "library/FileCategoriser.h"
+#include "picking/SampleFolderScanner.h"
 
 #include <array>
 #include <atomic>

@@ -1,9 +1,9 @@
 #include "KitChoice.h"
 
 #include "ArgumentParser.h"
-#include "KitLibrary.h"
-#include "ProcessorKitBridge.h"
 #include "ValtorineAudioProcessor.h"
+#include "kit/KitLibrary.h"
+#include "kit/ProcessorKitBridge.h"
 
 KitChoice::ReadKit KitChoice::read (const juce::String& nameOrFile)
 {

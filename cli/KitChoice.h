@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KitDocument.h"
+#include "kit/KitDocument.h"
 
 #include <optional>
 

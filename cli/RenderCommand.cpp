@@ -5,18 +5,17 @@
 #include "FieldEscaper.h"
 #include "KitChoice.h"
 #include "MidiSchedule.h"
-#include "ProcessorKitBridge.h"
 #include "ProgressBar.h"
 #include "SoundJudgement.h"
 #include "ValtorineAudioProcessor.h"
+#include "kit/ProcessorKitBridge.h"
 #include "library/FileCategoriser.h"
+#include "playing/PadNotes.h"
 
 #include <iostream>
 
 namespace
 {
-constexpr const char* noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-
 /** A whole decimal number, or nothing for anything else ("12x", "", "1e3"). */
 std::optional<juce::int64> wholeNumber (const juce::String& text)
 {
@@ -82,7 +81,7 @@ void printKit (const ValtorineAudioProcessor& processor)
         const auto category = path.isEmpty() ? juce::String ("-")
                                              : juce::String (DrumCategories::identifier (categoryOf (processor, categoriser, path)));
 
-        const auto line = juce::String (pad) + "\t" + noteNames[pad] + "\t" + category + "\t" + FieldEscaper::escape (path) + "\n";
+        const auto line = juce::String (pad) + "\t" + PadNotes::nameOf (pad) + "\t" + category + "\t" + FieldEscaper::escape (path) + "\n";
         std::cout << line.toStdString();
     }
 

@@ -1,6 +1,6 @@
 #include "SoundJudgement.h"
 
-#include "SampleFormats.h"
+#include "loading/SampleFormats.h"
 
 namespace
 {

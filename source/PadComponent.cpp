@@ -1,6 +1,6 @@
 #include "PadComponent.h"
 
-#include "PlainFont.h"
+#include "editor/PlainFont.h"
 
 namespace
 {

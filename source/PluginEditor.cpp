@@ -1,10 +1,11 @@
 #include "PluginEditor.h"
 
-#include "KitDialogs.h"
-#include "KitLibrary.h"
-#include "PlainFont.h"
-#include "ProcessorKitBridge.h"
-#include "library/SampleRelinker.h"
+#include "editor/KitDialogs.h"
+#include "editor/PlainFont.h"
+#include "kit/KitLibrary.h"
+#include "kit/ProcessorKitBridge.h"
+#include "picking/SampleRelinker.h"
+#include "playing/PadNotes.h"
 
 #include <BinaryData.h>
 
@@ -13,8 +14,6 @@ namespace
 const juce::Colour backgroundColour { 0xff050d04 };
 constexpr float labelTextHeight = 16.0f;
 constexpr float hoveredButtonOpacity = 0.75f;
-
-const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
 
 /** 50000 as "50,000". */
 juce::String withThousandsSeparators (int number)
@@ -28,7 +27,6 @@ juce::String withThousandsSeparators (int number)
 }
 
 juce::Image decode (const void* data, int size) { return juce::ImageFileFormat::loadFrom (data, (size_t) size); }
-
 
 /** Every image button shows one picture in all states, dimmed while hovered, scaled into the
     bounds that resized gives it and clickable on its whole rectangle. */
@@ -86,7 +84,7 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
 
     for (int i = 0; i < numPads; ++i)
     {
-        pads[i] = std::make_unique<PadComponent> (noteNames[i], padNormal, padRandomizing, padLocked,
+        pads[i] = std::make_unique<PadComponent> (PadNotes::nameOf (i), padNormal, padRandomizing, padLocked,
                                                   padLockedFlash, padFlash, padLockOpen, padLockClosed);
         addAndMakeVisible (*pads[i]);
         pads[i]->setLocked (audioProcessor.padLocked[i]);

@@ -3,7 +3,6 @@
 #include "PadComponent.h"
 #include "ValtorineAudioProcessor.h"
 #include "editor/PadMenu.h"
-#include "history/RollHistory.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 

@@ -1,15 +1,15 @@
 #include "ValtorineAudioProcessor.h"
 
 #include "PluginEditor.h"
-#include "SampleFormats.h"
-#include "SampleFolderScanner.h"
-#include "SamplePicker.h"
-#include "SampleRateConverter.h"
-#include "SoftClipper.h"
-#include "StateBlobCheck.h"
-#include "library/SampleRelinker.h"
+#include "kit/StateBlobCheck.h"
+#include "loading/SampleFormats.h"
+#include "loading/SampleRateConverter.h"
 #include "loading/SampleReaderGuard.h"
+#include "picking/SampleFolderScanner.h"
+#include "picking/SamplePicker.h"
+#include "picking/SampleRelinker.h"
 #include "playing/GmDrumMap.h"
+#include "playing/SoftClipper.h"
 
 #include <algorithm>
 #include <cmath>

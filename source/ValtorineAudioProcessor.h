@@ -1,15 +1,16 @@
 #pragma once
 
-#include "history/PadsSnapshot.h"
-#include "library/CategoryCorrections.h"
+#include "kit/PadsSnapshot.h"
+#include "kit/RollHistory.h"
 #include "library/LibraryAnalyser.h"
-#include "library/NeverPickList.h"
 #include "library/SampleCatalogue.h"
 #include "library/UserSettings.h"
-#include "library/SimilarSoundFinder.h"
+#include "picking/CategoryCorrections.h"
+#include "picking/NeverPickList.h"
+#include "picking/PadRoles.h"
+#include "picking/RoleFileLists.h"
+#include "picking/SimilarSoundFinder.h"
 #include "playing/HatChoke.h"
-#include "playing/PadRoles.h"
-#include "playing/RoleFileLists.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>

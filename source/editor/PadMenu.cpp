@@ -1,5 +1,7 @@
 #include "PadMenu.h"
 
+#include "playing/PadNotes.h"
+
 namespace
 {
 constexpr int firstPadItem = 1000;
@@ -8,8 +10,6 @@ constexpr int similarSoundOffset = 1;
 constexpr int neverPickOffset = 2;
 constexpr int anyRoleOffset = 10;    // categories follow at 11 ... 23
 constexpr int correctionOffset = 30; // categories at 30 ... 42
-
-const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
 
 int padItemBase (int padIndex) { return firstPadItem + itemsPerPad * padIndex; }
 } // namespace
@@ -29,7 +29,7 @@ int PadMenu::correctionItem (int padIndex, DrumCategory category)
 
 juce::String PadMenu::padEntryText (int padIndex, const juce::String& sampleName)
 {
-    return juce::String (noteNames[padIndex]).paddedRight (' ', 3) + sampleName;
+    return juce::String (PadNotes::nameOf (padIndex)).paddedRight (' ', 3) + sampleName;
 }
 
 PadMenu::PadMenu (ValtorineAudioProcessor& p) : processor (p) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../ValtorineAudioProcessor.h"
+#include "ValtorineAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

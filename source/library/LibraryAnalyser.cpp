@@ -1,8 +1,8 @@
 #include "LibraryAnalyser.h"
 
 #include "LibrarySurvey.h"
-#include "SampleFormats.h"
 #include "SampleIndexDatabase.h"
+#include "loading/SampleFormats.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PadRoles.h"
+#include "picking/PadRoles.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "EditorTestSupport.h"
-#include "KitLibrary.h"
+#include "kit/KitLibrary.h"
 
 #include <vector>
 

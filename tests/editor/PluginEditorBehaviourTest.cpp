@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "ProcessorHarness.h"
 #include "x11/IgnoreXErrors.h"
 
 using EditorTest::EditorFixture;

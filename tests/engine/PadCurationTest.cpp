@@ -4,7 +4,7 @@
 #include "ProcessorHarness.h"
 #include "ScopedHomeFolder.h"
 #include "TestAudioFiles.h"
-#include "library/SimilarSoundFinder.h"
+#include "picking/SimilarSoundFinder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The pads' roles and GM kit mode in the host's state.
 #include "ProcessorHarness.h"
-#include "StateBlobCheck.h"
 #include "TestAudioFiles.h"
+#include "kit/StateBlobCheck.h"
 
 #include <gtest/gtest.h>
 

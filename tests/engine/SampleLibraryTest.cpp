@@ -1,6 +1,6 @@
 #include "ProcessorHarness.h"
-#include "SampleFolderScanner.h"
 #include "TestAudioFiles.h"
+#include "picking/SampleFolderScanner.h"
 
 #include <gtest/gtest.h>
 

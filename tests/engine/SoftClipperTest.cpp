@@ -1,4 +1,4 @@
-#include "SoftClipper.h"
+#include "playing/SoftClipper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ProcessorHarness.h"
 #include "ScopedHomeFolder.h"
-#include "StateBlobCheck.h"
 #include "TestAudioFiles.h"
+#include "kit/StateBlobCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "FuzzTargets.h"
 
-#include "KitDocument.h"
-#include "StateBlobCheck.h"
 #include "ValtorineAudioProcessor.h"
+#include "kit/KitDocument.h"
+#include "kit/StateBlobCheck.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 // Writes the fuzzers' starting inputs into the folder given as the only argument:
 // state/ (blobs saved by real processors), kit/ (kit texts) and sample/ (one selector byte, then a small WAV,
 // AIFF, FLAC, Ogg or MP3 file, matching FuzzTargets::loadSampleFile).
-#include "KitDocument.h"
 #include "TestAudioFiles.h"
 #include "ValtorineAudioProcessor.h"
+#include "kit/KitDocument.h"
 
 #include <iostream>
 

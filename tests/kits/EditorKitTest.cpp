@@ -1,8 +1,8 @@
 #include "../editor/EditorTestSupport.h"
-#include "KitDialogs.h"
-#include "KitLibrary.h"
 #include "KitTestSupport.h"
-#include "ProcessorKitBridge.h"
+#include "editor/KitDialogs.h"
+#include "kit/KitLibrary.h"
+#include "kit/ProcessorKitBridge.h"
 #include "x11/IgnoreXErrors.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Kit files damaged by hand or by other programs must load as "not a kit", never crash or hang.
-#include "KitLibrary.h"
 #include "KitTestSupport.h"
+#include "kit/KitLibrary.h"
 
 namespace
 {

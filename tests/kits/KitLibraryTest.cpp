@@ -1,5 +1,5 @@
-#include "KitLibrary.h"
 #include "KitTestSupport.h"
+#include "kit/KitLibrary.h"
 
 #include <gtest/gtest.h>
 

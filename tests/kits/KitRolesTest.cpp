@@ -1,7 +1,7 @@
 // Pad roles and GM kit mode in kit files, and through the bridge to the processor.
 #include "KitTestSupport.h"
-#include "ProcessorKitBridge.h"
 #include "ValtorineAudioProcessor.h"
+#include "kit/ProcessorKitBridge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "KitDocument.h"
 #include "ScopedHomeFolder.h"
 #include "TestAudioFiles.h"
+#include "kit/KitDocument.h"
 
 #include <gtest/gtest.h>
 

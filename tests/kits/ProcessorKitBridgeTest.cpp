@@ -1,8 +1,8 @@
-#include "KitLibrary.h"
 #include "KitTestSupport.h"
-#include "ProcessorKitBridge.h"
 #include "ScopedHomeFolder.h"
 #include "ValtorineAudioProcessor.h"
+#include "kit/KitLibrary.h"
+#include "kit/ProcessorKitBridge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "HostileHeaders.h"
-#include "KitDocument.h"
-#include "SampleFolderScanner.h"
 #include "TestAudioFiles.h"
+#include "kit/KitDocument.h"
 #include "library/DrumCategory.h"
+#include "picking/SampleFolderScanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "TestAudioFiles.h"
-#include "library/SampleRelinker.h"
+#include "picking/SampleRelinker.h"
 
 #include <gtest/gtest.h>
 

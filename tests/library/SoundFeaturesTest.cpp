@@ -1,8 +1,8 @@
 // What the analysis measures on signals whose answers are known, what it refuses, and how its
 // vectors are stored.
-#include "SampleFormats.h"
 #include "TestAudioFiles.h"
 #include "library/SoundFeatures.h"
+#include "loading/SampleFormats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playing/PadRoles.h"
+#include "picking/PadRoles.h"
 
 #include <juce_core/juce_core.h>
 

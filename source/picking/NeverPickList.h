@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserDataFile.h"
+#include "library/UserDataFile.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrumCategory.h"
-#include "UserDataFile.h"
+#include "library/DrumCategory.h"
+#include "library/UserDataFile.h"
 
 #include <map>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SampleCatalogue.h"
+#include "library/SampleCatalogue.h"
 
 #include <deque>
 #include <functional>

@@ -28,7 +28,6 @@ public:
 
     bool canUndo() const noexcept { return ! undoSteps.empty(); }
     bool canRedo() const noexcept { return ! redoSteps.empty(); }
-    size_t numUndoSteps() const noexcept { return undoSteps.size(); }
 
     void clear();
 
