@@ -88,7 +88,7 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
                                                   padLockedFlash, padFlash, padLockOpen, padLockClosed);
         addAndMakeVisible (*pads[i]);
         pads[i]->setLocked (audioProcessor.padLocked[i]);
-        pads[i]->onClick = [this, i] { auditionPad (i); };
+        pads[i]->onClick = [this, i] { audioProcessor.auditionPad (i); };
         pads[i]->onLockToggled = [this, i] (bool isNowLocked) { padLockToggled (i, isNowLocked); };
     }
 
@@ -346,9 +346,7 @@ void PluginEditor::showStateRestoredByHost()
         return;
 
     lastSeenStateRestoreCount = audioProcessor.stateRestoreCount.load();
-    // The host replaced the pads wholesale (a project or preset): undo must not bring back
-    // what it replaced.
-    rollHistory.clear();
+    // The restore cleared the undo history.
     updateUndoButtons();
     showWelcomeScreen (! audioProcessor.folderLoaded);
     loadSamplesLabel.setText (audioProcessor.folderLoaded ? audioProcessor.sampleFolder.getFileName() : "Load Samples",
@@ -535,14 +533,6 @@ void PluginEditor::setAllLocks (const juce::Image& closedPadlock, const juce::Im
     setLockAllImage (allPadsLocked() ? closedPadlock : openPadlock);
     updateGlobalLockButtonLabel();
     markKitAsEdited();
-}
-
-void PluginEditor::auditionPad (int padIndex)
-{
-    // The same start as a note-on of velocity 127; the refresh timer sees the counter and flashes.
-    audioProcessor.padPositions[padIndex].store (0);
-    audioProcessor.padGains[padIndex].store (1.0f);
-    audioProcessor.padTriggerCounts[padIndex].fetch_add (1);
 }
 
 //==============================================================================
@@ -746,27 +736,28 @@ void PluginEditor::recordStep (std::function<void()> action)
 
     // An action that changed nothing (Randomize with every pad locked) is no step.
     if (audioProcessor.capturePads() != before)
-        rollHistory.addStep (std::move (before));
+    {
+        const juce::ScopedLock padStateWriter (audioProcessor.padStateLock);
+        audioProcessor.rollHistory.addStep (std::move (before));
+    }
 
     updateUndoButtons();
 }
 
 void PluginEditor::undoStep()
 {
-    if (auto snapshot = rollHistory.undo (audioProcessor.capturePads()))
-        showRestoredPads (*snapshot);
+    if (audioProcessor.undoPadsStep())
+        showRestoredPads();
 }
 
 void PluginEditor::redoStep()
 {
-    if (auto snapshot = rollHistory.redo (audioProcessor.capturePads()))
-        showRestoredPads (*snapshot);
+    if (audioProcessor.redoPadsStep())
+        showRestoredPads();
 }
 
-void PluginEditor::showRestoredPads (const PadsSnapshot& snapshot)
+void PluginEditor::showRestoredPads()
 {
-    audioProcessor.restorePads (snapshot);
-
     const auto folder = audioProcessor.sampleFolder;
     loadSamplesLabel.setText (folder.isDirectory() ? folder.getFileName() : "Load Samples", juce::dontSendNotification);
     showPadStates();
@@ -776,8 +767,9 @@ void PluginEditor::showRestoredPads (const PadsSnapshot& snapshot)
 
 void PluginEditor::updateUndoButtons()
 {
-    undoButton.setEnabled (rollHistory.canUndo());
-    redoButton.setEnabled (rollHistory.canRedo());
+    const juce::ScopedLock padStateReader (audioProcessor.padStateLock);
+    undoButton.setEnabled (audioProcessor.rollHistory.canUndo());
+    redoButton.setEnabled (audioProcessor.rollHistory.canRedo());
 }
 
 bool PluginEditor::keyPressed (const juce::KeyPress& key)

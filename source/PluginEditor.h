@@ -118,14 +118,13 @@ public:
     bool kitEdited = false;
     juce::TextButton undoButton { "Undo" };
     juce::TextButton redoButton { "Redo" };
-    RollHistory rollHistory;
     /** Opens padMenu: GM kit, each pad's role, Similar sound, Never pick, corrections, rescan. */
     juce::TextButton padMenuButton { "Pads" };
     PadMenu padMenu { audioProcessor };
 
 private:
     /** Makes the processor's pads the snapshot and shows them; the kit counts as edited. */
-    void showRestoredPads (const PadsSnapshot& snapshot);
+    void showRestoredPads();
     void updateUndoButtons();
     int stepsRunning = 0;
     bool allPadsLocked() const;
@@ -142,7 +141,6 @@ private:
     /** Shows text in the notice under the pads for sampleCountNoticeTicks ticks. */
     void showNotice (const juce::String& text);
     void setLockAllImage (const juce::Image& picture);
-    void auditionPad (int padIndex);
     void padLockToggled (int padIndex, bool isNowLocked);
     void randomizeUnlockedPads();
     void setAllLocks (const juce::Image& closedPadlock, const juce::Image& openPadlock);

@@ -122,7 +122,19 @@ void ValtorineAudioProcessor::startPad (int padIndex, float gain)
     padPositions[padIndex].store (0);
     padGains[padIndex].store (gain);
     padTriggerCounts[padIndex].fetch_add (1);
+    cutPadsChokedBy (padIndex);
+}
 
+void ValtorineAudioProcessor::auditionPad (int padIndex)
+{
+    padPositions[padIndex].store (0);
+    padGains[padIndex].store (1.0f);
+    padTriggerCounts[padIndex].fetch_add (1);
+    pendingAuditions.fetch_or (1u << padIndex);
+}
+
+void ValtorineAudioProcessor::cutPadsChokedBy (int padIndex)
+{
     // The fade starts at this note's frame: everything before it is rendered already.
     if (const auto cutPads = hatChoke.padsCutBy (padIndex); cutPads != 0)
     {
@@ -198,6 +210,28 @@ PadsSnapshot ValtorineAudioProcessor::capturePads() const
     snapshot.sampleFolder = sampleFolder;
     snapshot.gmKitMode = gmKitMode.load();
     return snapshot;
+}
+
+bool ValtorineAudioProcessor::undoPadsStep()
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    const auto snapshot = rollHistory.undo (capturePads());
+
+    if (snapshot.has_value())
+        restorePads (*snapshot);
+
+    return snapshot.has_value();
+}
+
+bool ValtorineAudioProcessor::redoPadsStep()
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    const auto snapshot = rollHistory.redo (capturePads());
+
+    if (snapshot.has_value())
+        restorePads (*snapshot);
+
+    return snapshot.has_value();
 }
 
 void ValtorineAudioProcessor::restorePads (const PadsSnapshot& snapshot)
@@ -316,6 +350,12 @@ void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     auto frameOf = [&] (const juce::MidiMessageMetadata& event) { return juce::jlimit (0, lastFrame, event.samplePosition); };
 
     const auto& padsByNote = gmKitMode.load() ? GmDrumMap::padsByNote() : GmDrumMap::chromaticPadsByNote();
+
+    // Pads clicked in the window started at once; their choke starts with this block.
+    if (const auto auditioned = pendingAuditions.exchange (0); auditioned != 0)
+        for (int pad = 0; pad < numPads; ++pad)
+            if ((auditioned & (1u << pad)) != 0)
+                cutPadsChokedBy (pad);
 
     // Starts the pads of every note-on due at or before frame. Raw bytes are read so that no
     // event, however long, is copied on the audio thread.
@@ -756,6 +796,7 @@ void ValtorineAudioProcessor::setStateInformation (const void* data, int sizeInB
         return;
 
     const juce::ScopedLock padStateWriter (padStateLock);
+    rollHistory.clear();
     const auto folderPath = state.getProperty ("sampleFolder").toString();
     folderLoaded = static_cast<bool> (state.getProperty ("folderLoaded", false));
 

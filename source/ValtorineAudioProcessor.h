@@ -101,6 +101,19 @@ public:
     /** The file's category: the user's correction, else the library's once it knows. */
     std::optional<DrumCategory> categoryOf (const juce::String& path);
 
+    /** A click on the pad in the window: at once the same start as a note-on of velocity 127
+        (position 0, gain 1.0, one more trigger, in that order), so the window can flash it; from
+        the next block the rest of a note's start follows on the audio thread (the hi-hat
+        choke). Message thread. */
+    void auditionPad (int padIndex);
+
+    /** Takes the pads back to before the latest step of rollHistory, keeping the present pads
+        for redo; false when there is no step. Under padStateLock. */
+    bool undoPadsStep();
+    /** Takes the pads forward to the latest undone step, keeping the present pads for undo;
+        false when there is none. Under padStateLock. */
+    bool redoPadsStep();
+
     /** The pads' samples, names, locks, roles, missing marks, the folder and the mode, under
         padStateLock. */
     PadsSnapshot capturePads() const;
@@ -111,8 +124,8 @@ public:
     void restorePads (const PadsSnapshot& snapshot);
 
     // Thread contract.
-    // The pad data below (locks, names, paths, missing flags, roles, folder, file list, decoded
-    // originals) is written on the message thread, or on the host's thread during
+    // The pad data below (locks, names, paths, missing flags, roles, folder, file list, undo
+    // history, decoded originals) is written on the message thread, or on the host's thread during
     // prepareToPlay and setStateInformation, always under padStateLock; other threads read it
     // under that lock too. The audio thread never takes it: it reads padBuffers and padLengths,
     // which are only replaced by swapping a finished buffer in under getCallbackLock(), the lock
@@ -134,6 +147,10 @@ public:
     juce::File sampleFolder;
     juce::StringArray sampleFiles;
     bool folderLoaded = false;
+    /** The steps Undo and Redo take through the pads, kept here so that they outlive every
+        window a host closes and opens again. A restored host state clears them: undo must not
+        bring back what the host replaced. */
+    RollHistory rollHistory;
     /** Counts the states restored, so an open window notices a restore from the host's thread. */
     std::atomic<int> stateRestoreCount { 0 };
     /** How many pads the last restored state relinked to a file of the same name, until a
@@ -175,6 +192,8 @@ private:
     /** The samples the other pads hold: a pick for padIndex leaves them out where it can. */
     juce::StringArray pathsHeldByOtherPads (int padIndex) const;
     void startPad (int padIndex, float gain);
+    /** Fades out the pads that a start of padIndex cuts. Audio thread. */
+    void cutPadsChokedBy (int padIndex);
     /** Tells the choke which pads are hi-hats, from padRoles. */
     void publishHatPads();
     void renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock);
@@ -196,6 +215,8 @@ private:
     /** Read once per block by the audio thread to choose the note routing. */
     std::atomic<bool> gmKitMode { false };
     HatChoke hatChoke;
+    /** Pads auditioned since the last block, one bit each, whose choke the next block applies. */
+    std::atomic<juce::uint32> pendingAuditions { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValtorineAudioProcessor)
 };

@@ -136,6 +136,29 @@ TEST_F (EditorUndo, UndoOfRandomizeBringsBackEverySampleNameLockAndSoundAndRedoR
     EXPECT_EQ (padStates(), rolled);
 }
 
+TEST_F (EditorUndo, TheHistoryOutlivesTheWindowAndAHostRestoreClearsIt)
+{
+    openPadView();
+    const auto before = padStates();
+    randomize();
+    ASSERT_NE (padStates(), before);
+
+    // Hosts close a plug-in's window and open a new one whenever the user hides and shows it.
+    editor.reset();
+    openEditor();
+    ASSERT_TRUE (editor->undoButton.isEnabled());
+    undo();
+    EXPECT_EQ (padStates(), before);
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    randomize();
+    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    editor->timerCallback();
+    EXPECT_FALSE (editor->undoButton.isEnabled());
+    EXPECT_FALSE (processor.undoPadsStep());
+}
+
 TEST_F (EditorUndo, PadLocksAndLockAllAreStepsOfTheirOwn)
 {
     auto& e = openPadView();

@@ -353,6 +353,29 @@ TEST_F (EditorPadControls, PadlocksKeepTheLockAllControlInStep)
     EXPECT_TRUE (editor->lockAllButton.getNormalImage() == closed);
 }
 
+TEST_F (EditorPadControls, AClosedHatAuditionedInAGmKitCutsTheOpenHatANoteStarted)
+{
+    constexpr int closedHat = 6, openHat = 10, blockSize = 512;
+    processor.prepareToPlay (44100.0, blockSize);
+    processor.setGmKitMode (true);
+    ProcessorHarness::setPadConstant (processor, openHat, 44100, 1.0f);
+    ProcessorHarness::setPadConstant (processor, closedHat, 44100, 0.0f);
+
+    ProcessorHarness::render (processor, blockSize, { { 0, 46, 127 } });
+    ASSERT_GT (processor.padPositions[openHat].load(), 0);
+    const auto countBefore = processor.padTriggerCounts[closedHat].load();
+
+    EditorTest::pressAt (*editor->pads[closedHat], { 96, 96 });
+    EXPECT_EQ (processor.padTriggerCounts[closedHat].load(), countBefore + 1);
+
+    // The open hat fades out over the next block's first 5 ms, as a closed-hat note makes it.
+    const auto block = ProcessorHarness::render (processor, blockSize, {});
+    EXPECT_GT (block.getSample (0, 0), 0.0f);
+    EXPECT_EQ (block.getSample (0, blockSize - 1), 0.0f);
+    EXPECT_EQ (processor.padPositions[openHat].load(), -1);
+    EXPECT_EQ (processor.padTriggerCounts[closedHat].load(), countBefore + 1);
+}
+
 TEST_F (EditorPadControls, AClickOnAPadAuditionsItAndTheNextTickFlashesIt)
 {
     lockPads ({ 5 });
