@@ -1,6 +1,7 @@
 #include "ValtorineAudioProcessor.h"
 
 #include "PluginEditor.h"
+#include "kit/HostStateFormat.h"
 #include "kit/StateBlobCheck.h"
 #include "loading/SampleFormats.h"
 #include "loading/SampleRateConverter.h"
@@ -196,20 +197,21 @@ void ValtorineAudioProcessor::setPadRole (int padIndex, PadRole role)
     publishHatPads();
 }
 
-static_assert (PadsSnapshot::numPads == ValtorineAudioProcessor::numPads);
+static_assert (KitModel::numPads == ValtorineAudioProcessor::numPads);
 
-PadsSnapshot ValtorineAudioProcessor::capturePads() const
+KitModel ValtorineAudioProcessor::capturePads() const
 {
     const juce::ScopedLock padStateReader (padStateLock);
-    PadsSnapshot snapshot;
+    KitModel kit;
 
     for (int pad = 0; pad < numPads; ++pad)
-        snapshot.pads[static_cast<size_t> (pad)] = { padSamplePaths[pad], padSampleNames[pad], padLocked[pad],
-                                                     padSampleMissing[pad], padRoles[pad], padRoleFellBack[pad] };
+        kit.pads[static_cast<size_t> (pad)] = { padSamplePaths[pad], padSampleNames[pad], padLocked[pad],
+                                                padSampleMissing[pad], padRoles[pad], padRoleFellBack[pad] };
 
-    snapshot.sampleFolder = sampleFolder;
-    snapshot.gmKitMode = gmKitMode.load();
-    return snapshot;
+    kit.folderPath = sampleFolder.getFullPathName();
+    kit.folderLoaded = folderLoaded;
+    kit.gmKitMode = gmKitMode.load();
+    return kit;
 }
 
 bool ValtorineAudioProcessor::undoPadsStep()
@@ -234,47 +236,152 @@ bool ValtorineAudioProcessor::redoPadsStep()
     return snapshot.has_value();
 }
 
-void ValtorineAudioProcessor::restorePads (const PadsSnapshot& snapshot)
+void ValtorineAudioProcessor::restorePads (const KitModel& snapshot)
+{
+    applyKit (snapshot, KitApplyPolicy::undo());
+}
+
+KitApplied ValtorineAudioProcessor::applyKit (const KitModel& kit, const KitApplyPolicy& policy)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
+    KitApplied applied;
 
-    if (snapshot.sampleFolder != sampleFolder)
+    if (policy.isHostRestore)
+        rollHistory.clear();
+
+    // Roles first, so the pads a new folder re-rolls pick by them.
+    applyModeAndRoles (kit, policy);
+    applied.folderChanged = applyFolder (kit, policy);
+
+    for (size_t pad = 0; pad < std::min (kit.numListedPads, kit.pads.size()); ++pad)
     {
-        sampleFolder = snapshot.sampleFolder;
-        scanSampleFolder();
+        const auto& target = kit.pads[pad];
+        padLocked[pad] = target.locked;
+
+        if (applyPadSample (static_cast<int> (pad), target, policy))
+            ++applied.relinkedPads;
     }
 
-    gmKitMode = snapshot.gmKitMode;
-    hatChoke.setEnabled (snapshot.gmKitMode);
-
-    for (int pad = 0; pad < numPads; ++pad)
+    if (policy.isHostRestore)
     {
-        const auto& target = snapshot.pads[static_cast<size_t> (pad)];
-        padLocked[pad] = target.locked;
-        padRoles[pad] = target.role;
-        padRoleFellBack[pad] = target.roleFellBack;
+        samplesRelinkedAtRestore = applied.relinkedPads;
+        ++stateRestoreCount;
+    }
 
-        // A pad already holding the file keeps its audio; a missing one tries again, the file
-        // may be back.
-        if (target.samplePath == padSamplePaths[pad] && ! padSampleMissing[pad])
-        {
-            padSampleNames[pad] = target.sampleName;
-            continue;
-        }
+    return applied;
+}
 
-        const auto loaded = juce::File::isAbsolutePath (target.samplePath)
-                            && loadSampleFromFile (pad, juce::File (target.samplePath));
+void ValtorineAudioProcessor::applyModeAndRoles (const KitModel& kit, const KitApplyPolicy& policy)
+{
+    if (policy.roles == KitApplyPolicy::Roles::modeThenListedPads)
+    {
+        setGmKitMode (kit.gmKitMode);
 
-        // Anything not loaded is silence: the pad never keeps playing the sound it held before.
-        if (! loaded)
-            markSampleMissing (pad);
+        for (size_t pad = 0; pad < std::min (kit.numListedPads, kit.pads.size()); ++pad)
+            setPadRole (static_cast<int> (pad), kit.pads[pad].role);
 
-        padSamplePaths[pad] = target.samplePath;
-        padSampleNames[pad] = target.sampleName;
-        padSampleMissing[pad] = ! loaded && target.samplePath.isNotEmpty();
+        return;
+    }
+
+    for (size_t pad = 0; pad < kit.pads.size(); ++pad)
+    {
+        padRoles[pad] = kit.pads[pad].role;
+        padRoleFellBack[pad] = kit.pads[pad].roleFellBack;
     }
 
     publishHatPads();
+    gmKitMode = kit.gmKitMode;
+    hatChoke.setEnabled (kit.gmKitMode);
+}
+
+bool ValtorineAudioProcessor::applyFolder (const KitModel& kit, const KitApplyPolicy& policy)
+{
+    // Relative paths would resolve against the host's working folder: they name no folder.
+    const auto isAbsolute = juce::File::isAbsolutePath (kit.folderPath);
+    const auto folder = isAbsolute ? juce::File (kit.folderPath) : juce::File();
+
+    switch (policy.folder)
+    {
+        case KitApplyPolicy::Folder::fromStoredFlag:
+            folderLoaded = kit.folderLoaded;
+
+            if (kit.folderPath.isEmpty())
+                return false;
+
+            if (isAbsolute)
+                sampleFolder = folder;
+
+            if (isAbsolute && folder.isDirectory())
+            {
+                scanSampleFolder();
+            }
+            else
+            {
+                folderLoaded = false;
+                sampleFiles.clear();
+            }
+
+            return false;
+
+        case KitApplyPolicy::Folder::keepCurrentWhenGone:
+            if (! folder.isDirectory())
+                return false;
+
+            setSampleFolder (folder);
+            return true;
+
+        case KitApplyPolicy::Folder::exact:
+            if (folder != sampleFolder)
+            {
+                sampleFolder = folder;
+                scanSampleFolder();
+            }
+
+            return false;
+    }
+
+    return false;
+}
+
+bool ValtorineAudioProcessor::applyPadSample (int padIndex, const KitModel::Pad& pad, const KitApplyPolicy& policy)
+{
+    // A pad already holding the file keeps its audio; a missing one tries again, the file may
+    // be back.
+    if (policy.keepsPadsOfTheSameFile && pad.samplePath == padSamplePaths[padIndex] && ! padSampleMissing[padIndex])
+    {
+        padSampleNames[padIndex] = pad.sampleName;
+        return false;
+    }
+
+    // A host state without a folder only names its samples; the pad never plays the sound it
+    // held before under the stored name.
+    if (policy.folder == KitApplyPolicy::Folder::fromStoredFlag && ! folderLoaded)
+    {
+        silencePad (padIndex);
+        padSamplePaths[padIndex] = pad.samplePath;
+        padSampleNames[padIndex] = pad.sampleName;
+        return false;
+    }
+
+    const auto isAbsolute = juce::File::isAbsolutePath (pad.samplePath);
+
+    if (isAbsolute && loadSampleFromFile (padIndex, juce::File (pad.samplePath)))
+        return false;
+
+    const auto isGone = pad.samplePath.isNotEmpty() && ! (isAbsolute && juce::File (pad.samplePath).existsAsFile());
+
+    if (policy.relinks && isGone && relinkSample (padIndex, pad.samplePath, pad.sampleSize))
+        return true;
+
+    if (policy.unplayableSampleKeepsPad)
+        return false;
+
+    // Anything not loaded is silence: the pad never keeps playing the sound it held before.
+    markSampleMissing (padIndex);
+    padSamplePaths[padIndex] = pad.samplePath;
+    padSampleNames[padIndex] = pad.sampleName;
+    padSampleMissing[padIndex] = pad.samplePath.isNotEmpty();
+    return false;
 }
 
 void ValtorineAudioProcessor::renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock)
@@ -714,11 +821,16 @@ juce::StringArray ValtorineAudioProcessor::pathsHeldByOtherPads (int padIndex) c
     return held;
 }
 
-void ValtorineAudioProcessor::markSampleMissing (int padIndex)
+void ValtorineAudioProcessor::silencePad (int padIndex)
 {
     // The old audio is freed here, outside the callback lock.
     installSample (padIndex, {});
     padDecodedSamples[padIndex] = {};
+}
+
+void ValtorineAudioProcessor::markSampleMissing (int padIndex)
+{
+    silencePad (padIndex);
     padSampleMissing[padIndex] = true;
 }
 
@@ -750,37 +862,9 @@ juce::AudioBuffer<float> ValtorineAudioProcessor::installSample (int padIndex, j
 void ValtorineAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock padStateReader (padStateLock);
-    juce::ValueTree state ("VALTORINE");
-    state.setProperty ("sampleFolder", sampleFolder.getFullPathName(), nullptr);
-    state.setProperty ("folderLoaded", folderLoaded, nullptr);
-
-    // Without a role or the mode, the state is written exactly as before they existed.
-    const auto hasRoles = gmKitMode.load() || std::any_of (std::begin (padRoles), std::end (padRoles), [] (const PadRole& role) { return role.has_value(); });
-
-    if (hasRoles)
-        state.setProperty ("gmKit", gmKitMode.load(), nullptr);
-
     // Sizes let a later relink tell namesakes apart; only written while relinking is on, so the
     // state is otherwise as it always was.
-    const auto withSizes = userSettings.relinksMissingSamples();
-
-    for (int pad = 0; pad < numPads; ++pad)
-    {
-        juce::ValueTree padState ("PAD");
-        padState.setProperty ("locked", padLocked[pad], nullptr);
-        padState.setProperty ("samplePath", padSamplePaths[pad], nullptr);
-        padState.setProperty ("sampleName", padSampleNames[pad], nullptr);
-
-        if (hasRoles)
-            padState.setProperty ("role", PadRoles::identifier (padRoles[pad]), nullptr);
-
-        if (const juce::File sample (padSamplePaths[pad]);
-            withSizes && ! padSampleMissing[pad] && juce::File::isAbsolutePath (padSamplePaths[pad]) && sample.existsAsFile())
-            padState.setProperty ("sampleSize", sample.getSize(), nullptr);
-
-        state.appendChild (padState, nullptr);
-    }
-
+    const auto state = HostStateFormat::write (capturePads(), userSettings.relinksMissingSamples());
     juce::MemoryOutputStream stream (destData, true);
     state.writeToStream (stream);
 }
@@ -795,81 +879,9 @@ void ValtorineAudioProcessor::setStateInformation (const void* data, int sizeInB
     if (! state.isValid() || ! isExactEncodingOf (state, data, static_cast<size_t> (sizeInBytes)))
         return;
 
-    const juce::ScopedLock padStateWriter (padStateLock);
-    rollHistory.clear();
-    const auto folderPath = state.getProperty ("sampleFolder").toString();
-    folderLoaded = static_cast<bool> (state.getProperty ("folderLoaded", false));
-
-    // Relative paths would resolve against the host's working folder: they name no folder.
-    if (folderPath.isNotEmpty() && ! juce::File::isAbsolutePath (folderPath))
-    {
-        folderLoaded = false;
-        sampleFiles.clear();
-    }
-    else if (folderPath.isNotEmpty())
-    {
-        sampleFolder = juce::File (folderPath);
-
-        if (sampleFolder.isDirectory())
-        {
-            scanSampleFolder();
-        }
-        else
-        {
-            folderLoaded = false;
-            sampleFiles.clear();
-        }
-    }
-
-    // States from before roles existed read as every pad any, GM kit mode off.
-    for (int pad = 0; pad < numPads; ++pad)
-    {
-        padRoles[pad] = PadRoles::fromIdentifier (state.getChild (pad).getProperty ("role").toString());
-        padRoleFellBack[pad] = false;
-    }
-
-    publishHatPads();
-    const auto gmKitStored = static_cast<bool> (state.getProperty ("gmKit", false));
-    gmKitMode = gmKitStored;
-    hatChoke.setEnabled (gmKitStored);
-
-    int relinked = 0;
-
-    for (int pad = 0; pad < numPads && pad < state.getNumChildren(); ++pad)
-    {
-        const auto padState = state.getChild (pad);
-        padLocked[pad] = static_cast<bool> (padState.getProperty ("locked", false));
-        const auto storedPath = padState.getProperty ("samplePath").toString();
-        const auto storedName = padState.getProperty ("sampleName").toString();
-
-        if (! folderLoaded)
-        {
-            padSamplePaths[pad] = storedPath;
-            padSampleNames[pad] = storedName;
-            continue;
-        }
-
-        // A restored pad plays its stored file or nothing: never the previous project's sample
-        // under the restored name.
-        if (juce::File::isAbsolutePath (storedPath) && loadSampleFromFile (pad, juce::File (storedPath)))
-            continue;
-
-        const auto storedSize = static_cast<juce::int64> (padState.getProperty ("sampleSize", -1));
-
-        if (! juce::File (storedPath).existsAsFile() && relinkSample (pad, storedPath, storedSize))
-        {
-            ++relinked;
-            continue;
-        }
-
-        markSampleMissing (pad);
-        padSamplePaths[pad] = storedPath;
-        padSampleNames[pad] = storedName;
-        padSampleMissing[pad] = storedPath.isNotEmpty();
-    }
-
-    samplesRelinkedAtRestore = relinked;
-    ++stateRestoreCount;
+    // A restored pad plays its stored file or nothing: never the previous project's sample
+    // under the restored name.
+    applyKit (HostStateFormat::read (state), KitApplyPolicy::hostState());
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "kit/PadsSnapshot.h"
+#include "kit/KitApplyPolicy.h"
+#include "kit/KitModel.h"
 #include "kit/RollHistory.h"
 #include "library/LibraryAnalyser.h"
 #include "library/SampleCatalogue.h"
@@ -114,14 +115,18 @@ public:
         false when there is none. Under padStateLock. */
     bool redoPadsStep();
 
-    /** The pads' samples, names, locks, roles, missing marks, the folder and the mode, under
-        padStateLock. */
-    PadsSnapshot capturePads() const;
-    /** Makes the pads what the snapshot holds, under padStateLock. A changed folder is rescanned
-        without re-rolling a pad; only pads whose file differs from the snapshot's (or is
-        missing) load it again, through loadSampleFromFile; a file that cannot be loaded any
-        more leaves its pad silent and marked missing under the snapshot's name and path. */
-    void restorePads (const PadsSnapshot& snapshot);
+    /** The pads' samples, names, locks, roles, missing marks, the folder, its flag and the
+        mode, under padStateLock. */
+    KitModel capturePads() const;
+    /** Makes the pads what the snapshot holds, under padStateLock: applyKit with the undo
+        policy. A changed folder is rescanned without re-rolling a pad; only pads whose file
+        differs from the snapshot's (or is missing) load it again; a file that cannot be loaded
+        any more leaves its pad silent and marked missing under the snapshot's name and path. */
+    void restorePads (const KitModel& snapshot);
+    /** The one way pads are set from a kit, whatever its source (the host's state, a kit file,
+        undo), under padStateLock: first the mode and roles, then the folder, then the listed
+        pads' samples and locks, each step by the source's policy. */
+    KitApplied applyKit (const KitModel& kit, const KitApplyPolicy& policy);
 
     // Thread contract.
     // The pad data below (locks, names, paths, missing flags, roles, folder, file list, undo
@@ -187,8 +192,15 @@ private:
         returns the audio it replaced. */
     juce::AudioBuffer<float> installSample (int padIndex, juce::AudioBuffer<float>&& playable);
     juce::AudioBuffer<float> makePlayable (DecodedSample& decoded) const;
+    /** Frees the pad's audio, so it plays nothing. */
+    void silencePad (int padIndex);
     /** Makes the pad silent under the stored name and path of a file that could not be loaded. */
     void markSampleMissing (int padIndex);
+    void applyModeAndRoles (const KitModel& kit, const KitApplyPolicy& policy);
+    /** True when the kit's folder became the sample folder by a re-rolling folder change. */
+    bool applyFolder (const KitModel& kit, const KitApplyPolicy& policy);
+    /** Gives the pad the kit's sample; true when that was by relinking its namesake. */
+    bool applyPadSample (int padIndex, const KitModel::Pad& pad, const KitApplyPolicy& policy);
     /** The samples the other pads hold: a pick for padIndex leaves them out where it can. */
     juce::StringArray pathsHeldByOtherPads (int padIndex) const;
     void startPad (int padIndex, float gain);

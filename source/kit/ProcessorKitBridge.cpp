@@ -2,59 +2,40 @@
 
 #include "ValtorineAudioProcessor.h"
 
-namespace
-{
-std::optional<juce::File> absoluteFile (const juce::String& path)
-{
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
-        return std::nullopt;
-
-    return juce::File (path);
-}
-} // namespace
+#include <algorithm>
 
 KitDocument ProcessorKitBridge::capture (const ValtorineAudioProcessor& processor)
 {
-    const juce::ScopedLock padStateReader (processor.padStateLock);
+    const auto model = processor.capturePads();
     KitDocument kit;
 
-    for (size_t pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
-        kit.pads.push_back ({ processor.padSamplePaths[pad], processor.padLocked[pad], processor.padRoles[pad] });
+    for (const auto& pad : model.pads)
+        kit.pads.push_back ({ pad.samplePath, pad.locked, pad.role });
 
-    kit.folderPath = processor.sampleFolder.getFullPathName();
-    kit.gmKit = processor.isGmKitMode();
+    kit.folderPath = model.folderPath;
+    kit.gmKit = model.gmKitMode;
     return kit;
+}
+
+KitModel ProcessorKitBridge::toModel (const KitDocument& kit)
+{
+    KitModel model;
+    model.numListedPads = std::min (kit.pads.size(), KitModel::numPads);
+
+    for (size_t pad = 0; pad < model.numListedPads; ++pad)
+    {
+        model.pads[pad].samplePath = kit.pads[pad].samplePath;
+        model.pads[pad].locked = kit.pads[pad].locked;
+        model.pads[pad].role = kit.pads[pad].role;
+    }
+
+    model.folderPath = kit.folderPath;
+    model.folderLoaded = true;
+    model.gmKitMode = kit.gmKit;
+    return model;
 }
 
 ProcessorKitBridge::Applied ProcessorKitBridge::apply (const KitDocument& kit, ValtorineAudioProcessor& processor)
 {
-    const juce::ScopedLock padStateWriter (processor.padStateLock);
-    Applied applied;
-    const auto numPads = juce::jmin (kit.pads.size(), static_cast<size_t> (ValtorineAudioProcessor::numPads));
-
-    // Roles first, so the pads the new folder re-rolls and the kit's missing pads pick by them.
-    processor.setGmKitMode (kit.gmKit);
-
-    for (size_t pad = 0; pad < numPads; ++pad)
-        processor.setPadRole (static_cast<int> (pad), kit.pads[pad].role);
-
-    if (const auto folder = absoluteFile (kit.folderPath); folder.has_value() && folder->isDirectory())
-    {
-        processor.setSampleFolder (*folder);
-        applied.folderChanged = true;
-    }
-
-    for (size_t pad = 0; pad < numPads; ++pad)
-    {
-        const auto& kitPad = kit.pads[pad];
-
-        if (const auto sample = absoluteFile (kitPad.samplePath); sample.has_value() && sample->existsAsFile())
-            processor.loadSampleFromFile (static_cast<int> (pad), *sample);
-        else if (sample.has_value() && processor.relinkSample (static_cast<int> (pad), kitPad.samplePath))
-            ++applied.relinkedPads;
-
-        processor.padLocked[pad] = kitPad.locked;
-    }
-
-    return applied;
+    return processor.applyKit (toModel (kit), KitApplyPolicy::kitFile());
 }

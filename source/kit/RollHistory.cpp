@@ -1,24 +1,24 @@
 #include "RollHistory.h"
 
-void RollHistory::addStep (PadsSnapshot before)
+void RollHistory::addStep (KitModel before)
 {
     undoSteps.push_back (std::move (before));
     keepWithinLimit (undoSteps);
     redoSteps.clear();
 }
 
-std::optional<PadsSnapshot> RollHistory::undo (PadsSnapshot current)
+std::optional<KitModel> RollHistory::undo (KitModel current)
 {
     return moveStep (undoSteps, redoSteps, std::move (current));
 }
 
-std::optional<PadsSnapshot> RollHistory::redo (PadsSnapshot current)
+std::optional<KitModel> RollHistory::redo (KitModel current)
 {
     return moveStep (redoSteps, undoSteps, std::move (current));
 }
 
-std::optional<PadsSnapshot> RollHistory::moveStep (std::deque<PadsSnapshot>& from, std::deque<PadsSnapshot>& to,
-                                                   PadsSnapshot current)
+std::optional<KitModel> RollHistory::moveStep (std::deque<KitModel>& from, std::deque<KitModel>& to,
+                                                   KitModel current)
 {
     if (from.empty())
         return std::nullopt;
@@ -36,7 +36,7 @@ void RollHistory::clear()
     redoSteps.clear();
 }
 
-void RollHistory::keepWithinLimit (std::deque<PadsSnapshot>& steps)
+void RollHistory::keepWithinLimit (std::deque<KitModel>& steps)
 {
     while (steps.size() > maximumSteps)
         steps.pop_front();

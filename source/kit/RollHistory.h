@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PadsSnapshot.h"
+#include "KitModel.h"
 
 #include <deque>
 #include <optional>
@@ -16,15 +16,15 @@ public:
 
     /** Keeps before, the pads as they were ahead of a change, as the step undo goes back to.
         A new step ends every redo. */
-    void addStep (PadsSnapshot before);
+    void addStep (KitModel before);
 
     /** The snapshot to restore to undo the latest step, keeping current for redo; nothing when
         there is no step to undo. */
-    std::optional<PadsSnapshot> undo (PadsSnapshot current);
+    std::optional<KitModel> undo (KitModel current);
 
     /** The snapshot to restore to redo the latest undone step, keeping current for undo;
         nothing when there is none. */
-    std::optional<PadsSnapshot> redo (PadsSnapshot current);
+    std::optional<KitModel> redo (KitModel current);
 
     bool canUndo() const noexcept { return ! undoSteps.empty(); }
     bool canRedo() const noexcept { return ! redoSteps.empty(); }
@@ -33,10 +33,10 @@ public:
 
 private:
     /** Takes from's latest step as the one to return to, and leaves current at the end of to. */
-    static std::optional<PadsSnapshot> moveStep (std::deque<PadsSnapshot>& from, std::deque<PadsSnapshot>& to,
-                                                 PadsSnapshot current);
-    static void keepWithinLimit (std::deque<PadsSnapshot>& steps);
+    static std::optional<KitModel> moveStep (std::deque<KitModel>& from, std::deque<KitModel>& to,
+                                                 KitModel current);
+    static void keepWithinLimit (std::deque<KitModel>& steps);
 
-    std::deque<PadsSnapshot> undoSteps; // oldest first
-    std::deque<PadsSnapshot> redoSteps; // latest undone last
+    std::deque<KitModel> undoSteps; // oldest first
+    std::deque<KitModel> redoSteps; // latest undone last
 };

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "picking/PadRoles.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+/** Everything a kit is, as one value: per pad the sample's path and name, the lock, the role
+    and whether the file was missing, plus the sample folder and the GM kit mode. The host's
+    state, kit files, undo and the command's --kit all become one of these, and the processor
+    applies it with the rules of its source (KitApplyPolicy). Any thread; a plain value. */
+struct KitModel
+{
+    static constexpr size_t numPads = 12;
+
+    struct Pad
+    {
+        juce::String samplePath;
+        juce::String sampleName;
+        bool locked = false;
+        bool sampleMissing = false;
+        PadRole role;
+        bool roleFellBack = false;
+        /** The file's size in bytes where the source knew it (a host state saved while
+            relinking was on), else -1: a relink then tells namesakes apart. */
+        juce::int64 sampleSize = -1;
+
+        /** Equal when a user would see no difference (the size is only a hint). */
+        bool operator== (const Pad& other) const;
+        bool operator!= (const Pad& other) const { return ! (*this == other); }
+    };
+
+    std::array<Pad, numPads> pads;
+    /** How many pads the source sets, from pad 0 on: a host state or kit file may list fewer,
+        and the pads after them are left as they are. */
+    size_t numListedPads = numPads;
+    /** As stored: may be empty, relative or gone. */
+    juce::String folderPath;
+    /** Whether a folder had been chosen (the window then shows the pads, not the welcome). */
+    bool folderLoaded = false;
+    bool gmKitMode = false;
+
+    /** Equal pads, folder and mode: an action that leaves these alone is no undo step. */
+    bool operator== (const KitModel& other) const;
+    bool operator!= (const KitModel& other) const { return ! (*this == other); }
+};
