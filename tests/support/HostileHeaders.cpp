@@ -21,7 +21,8 @@ struct WavFields
 juce::MemoryBlock wav (const WavFields& f)
 {
     juce::MemoryOutputStream out;
-    const auto blockAlign = f.channels * f.bits / 8;
+    // In 64 bits: a hostile header's fields overflow an int when multiplied.
+    const auto blockAlign = static_cast<juce::int64> (f.channels) * f.bits / 8;
     out.write ("RIFF", 4);
     out.writeInt (static_cast<int> (36 + f.claimedDataBytes));
     out.write ("WAVEfmt ", 8);
@@ -29,7 +30,7 @@ juce::MemoryBlock wav (const WavFields& f)
     out.writeShort (1);
     out.writeShort (static_cast<short> (f.channels));
     out.writeInt (f.rate);
-    out.writeInt (f.rate * blockAlign);
+    out.writeInt (static_cast<int> (static_cast<juce::uint32> (f.rate * blockAlign)));
     out.writeShort (static_cast<short> (blockAlign));
     out.writeShort (static_cast<short> (f.bits));
     out.write ("data", 4);
