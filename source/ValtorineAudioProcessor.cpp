@@ -4,8 +4,8 @@
 #include "kit/HostStateFormat.h"
 #include "kit/StateBlobCheck.h"
 #include "loading/SampleFormats.h"
+#include "loading/SampleLoader.h"
 #include "loading/SampleRateConverter.h"
-#include "loading/SampleReaderGuard.h"
 #include "picking/SampleFolderScanner.h"
 #include "picking/SamplePicker.h"
 #include "picking/SampleRelinker.h"
@@ -25,19 +25,6 @@ constexpr int renderChunkFrames = 256;
 
 bool isStereo (const juce::AudioChannelSet& set) { return set == juce::AudioChannelSet::stereo(); }
 bool isMono (const juce::AudioChannelSet& set) { return set == juce::AudioChannelSet::mono(); }
-
-/** Float files can hold NaN or infinity, which would poison the whole mix: they become silence. */
-void replaceNonFiniteSamples (juce::AudioBuffer<float>& audio)
-{
-    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-    {
-        auto* samples = audio.getWritePointer (channel);
-
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            if (! std::isfinite (samples[i]))
-                samples[i] = 0.0f;
-    }
-}
 
 /** The tree reader fills in whatever a cut-off blob lacks (a truncated state reads as a tree
     with no folder and no pads), so a blob is only trusted if it is exactly a tree's encoding. */
@@ -111,7 +98,7 @@ void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
         }
         else
         {
-            installSample (pad, makePlayable (decoded));
+            installSample (pad, SampleLoader::makePlayable (decoded, hostSampleRate));
         }
     }
 }
@@ -769,30 +756,13 @@ void ValtorineAudioProcessor::setPadLocked (int padIndex, bool shouldBeLocked)
 bool ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File& file)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
+    auto decoded = SampleLoader::decode (formatManager, file, hostSampleRate);
 
-    if (! file.existsAsFile())
+    if (! decoded.has_value())
         return false;
 
-    auto reader = SampleReaderGuard::open (formatManager, file, hostSampleRate);
-
-    if (reader == nullptr)
-        return false;
-
-    const auto length = static_cast<int> (reader->lengthInSamples);
-
-    DecodedSample decoded;
-    decoded.sampleRate = reader->sampleRate;
-    decoded.audio.setSize (2, length);
-    decoded.audio.clear();
-
-    if (length > 0)
-        reader->read (&decoded.audio, 0, length, 0, true, true);
-
-    reader.reset();
-    replaceNonFiniteSamples (decoded.audio);
-
-    installSample (padIndex, makePlayable (decoded));
-    padDecodedSamples[padIndex] = std::move (decoded);
+    installSample (padIndex, SampleLoader::makePlayable (*decoded, hostSampleRate));
+    padDecodedSamples[padIndex] = std::move (*decoded);
     padSampleNames[padIndex] = file.getFileNameWithoutExtension();
     padSamplePaths[padIndex] = file.getFullPathName();
     padSampleMissing[padIndex] = false;
@@ -832,18 +802,6 @@ void ValtorineAudioProcessor::markSampleMissing (int padIndex)
 {
     silencePad (padIndex);
     padSampleMissing[padIndex] = true;
-}
-
-juce::AudioBuffer<float> ValtorineAudioProcessor::makePlayable (DecodedSample& decoded) const
-{
-    const auto needsConversion = hostSampleRate > 0.0 && decoded.sampleRate > 0.0
-                                 && decoded.sampleRate != hostSampleRate;
-
-    if (needsConversion)
-        return SampleRateConverter::convert (decoded.audio, decoded.sampleRate, hostSampleRate);
-
-    // Played as decoded: the pad's buffer is then the original, and the copy is dropped.
-    return std::move (decoded.audio);
 }
 
 juce::AudioBuffer<float> ValtorineAudioProcessor::installSample (int padIndex, juce::AudioBuffer<float>&& playable)

@@ -6,6 +6,7 @@
 #include "library/LibraryAnalyser.h"
 #include "library/SampleCatalogue.h"
 #include "library/UserSettings.h"
+#include "loading/SampleLoader.h"
 #include "picking/CategoryCorrections.h"
 #include "picking/NeverPickList.h"
 #include "picking/PadRoles.h"
@@ -180,18 +181,9 @@ public:
     UserSettings userSettings;
 
 private:
-    /** A pad's sample as decoded, at the file's own rate: kept so that a change of the host's
-        rate can convert again from the original rather than from an already converted copy. */
-    struct DecodedSample
-    {
-        juce::AudioBuffer<float> audio;
-        double sampleRate = 0.0;
-    };
-
     /** Swaps playable in as the pad's audio under the callback lock, stops the pad, and
         returns the audio it replaced. */
     juce::AudioBuffer<float> installSample (int padIndex, juce::AudioBuffer<float>&& playable);
-    juce::AudioBuffer<float> makePlayable (DecodedSample& decoded) const;
     /** Frees the pad's audio, so it plays nothing. */
     void silencePad (int padIndex);
     /** Makes the pad silent under the stored name and path of a file that could not be loaded. */

@@ -1,0 +1,58 @@
+#include "SampleLoader.h"
+
+#include "SampleRateConverter.h"
+#include "SampleReaderGuard.h"
+
+#include <cmath>
+
+namespace
+{
+/** Float files can hold NaN or infinity, which would poison the whole mix: they become silence. */
+void replaceNonFiniteSamples (juce::AudioBuffer<float>& audio)
+{
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+    {
+        auto* samples = audio.getWritePointer (channel);
+
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (! std::isfinite (samples[i]))
+                samples[i] = 0.0f;
+    }
+}
+} // namespace
+
+std::optional<DecodedSample> SampleLoader::decode (juce::AudioFormatManager& formats, const juce::File& file,
+                                                   double playbackRate)
+{
+    if (! file.existsAsFile())
+        return std::nullopt;
+
+    const auto reader = SampleReaderGuard::open (formats, file, playbackRate);
+
+    if (reader == nullptr)
+        return std::nullopt;
+
+    const auto length = static_cast<int> (reader->lengthInSamples);
+
+    DecodedSample decoded;
+    decoded.sampleRate = reader->sampleRate;
+    decoded.audio.setSize (2, length);
+    decoded.audio.clear();
+
+    if (length > 0)
+        reader->read (&decoded.audio, 0, length, 0, true, true);
+
+    replaceNonFiniteSamples (decoded.audio);
+    return decoded;
+}
+
+juce::AudioBuffer<float> SampleLoader::makePlayable (DecodedSample& decoded, double hostRate)
+{
+    const auto needsConversion = hostRate > 0.0 && decoded.sampleRate > 0.0 && decoded.sampleRate != hostRate;
+
+    if (needsConversion)
+        return SampleRateConverter::convert (decoded.audio, decoded.sampleRate, hostRate);
+
+    // Played as decoded: the pad's buffer is then the original, and the copy is dropped.
+    return std::move (decoded.audio);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <optional>
+
+/** A sample file's audio as decoded, at the file's own rate: a pad keeps it so that a change of
+    the host's rate converts again from the original rather than from a converted copy. */
+struct DecodedSample
+{
+    juce::AudioBuffer<float> audio;
+    double sampleRate = 0.0;
+};
+
+/** Turns a sample file into the audio a pad plays: decoded through the reader guard, then
+    converted to the host's rate. Any thread but the audio thread; an AudioFormatManager must
+    not be shared across threads. */
+class SampleLoader
+{
+public:
+    /** The whole file as two channels (a mono file on both), with NaN and infinite samples
+        made silent; nothing when the file cannot be read or would not fit a pad once
+        converted to playbackRate (0: played as decoded). */
+    static std::optional<DecodedSample> decode (juce::AudioFormatManager& formats, const juce::File& file,
+                                                double playbackRate);
+
+    /** The audio to play at hostRate (0: as decoded): converted when the rates differ, else
+        decoded's own audio, moved out of it. */
+    static juce::AudioBuffer<float> makePlayable (DecodedSample& decoded, double hostRate);
+};
