@@ -7,7 +7,7 @@
 #include "loading/SampleLoader.h"
 #include "loading/SampleRateConverter.h"
 #include "picking/SampleFolderScanner.h"
-#include "picking/SamplePicker.h"
+#include "picking/PadFilePicker.h"
 #include "picking/SampleRelinker.h"
 #include "playing/GmDrumMap.h"
 #include "playing/SoftClipper.h"
@@ -201,21 +201,13 @@ KitModel ValtorineAudioProcessor::capturePads() const
     return kit;
 }
 
-bool ValtorineAudioProcessor::undoPadsStep()
+bool ValtorineAudioProcessor::undoPadsStep() { return takeHistoryStep (&RollHistory::undo); }
+bool ValtorineAudioProcessor::redoPadsStep() { return takeHistoryStep (&RollHistory::redo); }
+
+bool ValtorineAudioProcessor::takeHistoryStep (std::optional<KitModel> (RollHistory::*step) (KitModel))
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    const auto snapshot = rollHistory.undo (capturePads());
-
-    if (snapshot.has_value())
-        restorePads (*snapshot);
-
-    return snapshot.has_value();
-}
-
-bool ValtorineAudioProcessor::redoPadsStep()
-{
-    const juce::ScopedLock padStateWriter (padStateLock);
-    const auto snapshot = rollHistory.redo (capturePads());
+    const auto snapshot = (rollHistory.*step) (capturePads());
 
     if (snapshot.has_value())
         restorePads (*snapshot);
@@ -550,11 +542,7 @@ void ValtorineAudioProcessor::scanSampleFolder()
     sampleFiles = SampleFolderScanner::findSampleFiles (sampleFolder);
     libraryAnalyser.analyse (sampleFolder, sampleFiles);
 
-    if (picksAreSeeded)
-    {
-        sortedSampleFiles = sampleFiles;
-        sortedSampleFiles.sort (false);
-    }
+    padFilePicker.folderScanned (sampleFiles);
 }
 
 void ValtorineAudioProcessor::loadRandomSample (int padIndex)
@@ -564,118 +552,15 @@ void ValtorineAudioProcessor::loadRandomSample (int padIndex)
     if (sampleFiles.isEmpty())
         return;
 
-    const auto heldElsewhere = pathsHeldByOtherPads (padIndex);
-
-    // The scan's order depends on the file system; a seeded pick draws from a sorted list.
-    const auto& folderFiles = picksAreSeeded ? sortedSampleFiles : sampleFiles;
-    const auto role = padRoles[padIndex];
-    const juce::StringArray noFiles;
-    const auto roleFiles = role.has_value() ? filesOfRole (*role) : RoleFileLists::Files { noFiles, folderFiles };
-    padRoleFellBack[padIndex] = role.has_value() && roleFiles.all.isEmpty();
-    const auto& files = roleFiles.all.isEmpty() ? folderFiles : roleFiles.all;
-    auto& random = picksAreSeeded ? seededRandom : juce::Random::getSystemRandom();
-
-    // Never-picked files are excluded like held ones; when only held and never-picked files
-    // are left, a held one is shared rather than a never-picked one taken.
-    const auto& neverPicked = neverPickList.paths();
-    juce::StringArray neverPickedPaths, excluded (heldElsewhere);
-
-    for (const auto& path : neverPicked)
-    {
-        neverPickedPaths.add (path);
-        excluded.add (path);
-    }
-
-    const auto pickFrom = [&] (const juce::StringArray& pool) -> juce::String
-    {
-        auto path = SamplePicker::pick (pool, excluded, random);
-
-        if (neverPicked.count (path) > 0)
-            path = SamplePicker::pick (pool, neverPickedPaths, random);
-
-        return neverPicked.count (path) > 0 ? juce::String() : path;
-    };
-
-    // Within a role, files their names place come first: a sound's category is a likelier
-    // mistake. Only a free one is taken; held or never-picked, the whole role is drawn from.
-    juce::String chosen;
-
-    if (! roleFiles.byNames.isEmpty())
-        if (const auto path = SamplePicker::pick (roleFiles.byNames, excluded, random); ! excluded.contains (path))
-            chosen = path;
-
-    if (chosen.isEmpty())
-        chosen = pickFrom (files);
-
-    if (chosen.isEmpty() && &files != &folderFiles)
-    {
-        padRoleFellBack[padIndex] = true;
-        chosen = pickFrom (folderFiles);
-    }
+    const auto chosen = padFilePicker.pick (padRoles[padIndex], sampleFiles, sampleFolder, pathsHeldByOtherPads (padIndex));
+    padRoleFellBack[padIndex] = chosen.roleFellBack;
 
     // Every file of the folder is never-picked: the pad keeps what it has.
-    if (chosen.isEmpty())
+    if (chosen.path.isEmpty())
         return;
 
     similarSoundFinder.forget (padIndex);
-    loadSampleFromFile (padIndex, juce::File (chosen));
-}
-
-RoleFileLists::Files ValtorineAudioProcessor::filesOfRole (DrumCategory role)
-{
-    const auto listed = roleFileLists.filesOf (role, sampleCatalogue, sampleFolder, picksAreSeeded);
-    const auto folderPrefix = juce::File::addTrailingSeparator (sampleFolder.getFullPathName());
-    juce::StringArray joiningByNames, joining, leaving;
-
-    // The corrections are few; only those of this folder's catalogued files that move a file
-    // into or out of the role change the lists.
-    for (const auto& [path, corrected] : categoryCorrections.all())
-    {
-        if (! path.startsWith (folderPrefix))
-            continue;
-
-        const auto known = sampleCatalogue.find (path);
-
-        if (! known.has_value())
-            continue;
-
-        const auto inRole = SampleCatalogue::knowsCategory (*known) && known->category == role;
-
-        if (corrected == role)
-        {
-            if (! inRole || known->source == CategorySource::audio)
-                joiningByNames.add (path);
-
-            if (! inRole)
-                joining.add (path);
-        }
-        else if (inRole)
-        {
-            leaving.add (path);
-        }
-    }
-
-    const auto withCorrections = [this, &leaving] (const juce::StringArray& list, const juce::StringArray& joiningList,
-                                                   juce::StringArray& corrected) -> const juce::StringArray&
-    {
-        if (joiningList.isEmpty() && leaving.isEmpty())
-            return list;
-
-        corrected = list;
-
-        for (const auto& path : leaving)
-            corrected.removeString (path);
-
-        corrected.addArray (joiningList);
-
-        if (picksAreSeeded)
-            corrected.sort (false);
-
-        return corrected;
-    };
-
-    return { withCorrections (listed.byNames, joiningByNames, correctedRoleFilesByNames),
-             withCorrections (listed.all, joining, correctedRoleFiles) };
+    loadSampleFromFile (padIndex, juce::File (chosen.path));
 }
 
 bool ValtorineAudioProcessor::loadSimilarSample (int padIndex)
@@ -687,7 +572,7 @@ bool ValtorineAudioProcessor::loadSimilarSample (int padIndex)
         return false;
 
     const auto role = padRoles[padIndex];
-    const auto& roleFiles = role.has_value() ? filesOfRole (*role).all : sampleFiles;
+    const auto& roleFiles = role.has_value() ? padFilePicker.filesOfRole (*role, sampleFolder).all : sampleFiles;
     const auto& candidates = roleFiles.isEmpty() ? sampleFiles : roleFiles;
     const auto& neverPicked = neverPickList.paths();
     const auto heldElsewhere = pathsHeldByOtherPads (padIndex);
@@ -741,10 +626,7 @@ std::optional<DrumCategory> ValtorineAudioProcessor::categoryOf (const juce::Str
 void ValtorineAudioProcessor::seedRandomPicks (juce::int64 seed)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    seededRandom.setSeed (seed);
-    picksAreSeeded = true;
-    sortedSampleFiles = sampleFiles;
-    sortedSampleFiles.sort (false);
+    padFilePicker.seed (seed, sampleFiles);
 }
 
 void ValtorineAudioProcessor::setPadLocked (int padIndex, bool shouldBeLocked)

@@ -9,6 +9,7 @@
 #include "loading/SampleLoader.h"
 #include "picking/CategoryCorrections.h"
 #include "picking/NeverPickList.h"
+#include "picking/PadFilePicker.h"
 #include "picking/PadRoles.h"
 #include "picking/RoleFileLists.h"
 #include "picking/SimilarSoundFinder.h"
@@ -184,6 +185,8 @@ private:
     /** Swaps playable in as the pad's audio under the callback lock, stops the pad, and
         returns the audio it replaced. */
     juce::AudioBuffer<float> installSample (int padIndex, juce::AudioBuffer<float>&& playable);
+    /** Moves through rollHistory by step (undo or redo) and restores what it hands back. */
+    bool takeHistoryStep (std::optional<KitModel> (RollHistory::*step) (KitModel));
     /** Frees the pad's audio, so it plays nothing. */
     void silencePad (int padIndex);
     /** Makes the pad silent under the stored name and path of a file that could not be loaded. */
@@ -205,15 +208,7 @@ private:
     static BusesProperties busesFor (WrapperType format);
 
     DecodedSample padDecodedSamples[numPads];
-    juce::Random seededRandom;
-    bool picksAreSeeded = false;
-    juce::StringArray sortedSampleFiles; // kept only while picks are seeded
-    RoleFileLists roleFileLists;
-    /** The role's files with the user's corrections applied: a file corrected into the role
-        counts as decided by names, one corrected out of it leaves both lists. Each list refers
-        to roleFileLists' own when no correction touches it, else to a corrected copy. */
-    RoleFileLists::Files filesOfRole (DrumCategory role);
-    juce::StringArray correctedRoleFilesByNames, correctedRoleFiles;
+    PadFilePicker padFilePicker { sampleCatalogue, categoryCorrections, neverPickList };
     SimilarSoundFinder similarSoundFinder { numPads };
     std::atomic<double> hostSampleRate { 0.0 };
     /** Read once per block by the audio thread to choose the note routing. */

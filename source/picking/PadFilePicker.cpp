@@ -1,0 +1,132 @@
+#include "PadFilePicker.h"
+
+#include "SamplePicker.h"
+
+PadFilePicker::PadFilePicker (const SampleCatalogue& catalogueToUse, CategoryCorrections& correctionsToUse,
+                              NeverPickList& neverPicksToUse)
+    : catalogue (catalogueToUse), corrections (correctionsToUse), neverPicks (neverPicksToUse)
+{
+}
+
+PadFilePicker::Pick PadFilePicker::pick (const PadRole& role, const juce::StringArray& folderFiles, const juce::File& folder,
+                                         const juce::StringArray& heldElsewhere)
+{
+    // The scan's order depends on the file system; a seeded pick draws from a sorted list.
+    const auto& pool = picksAreSeeded ? sortedFolderFiles : folderFiles;
+    const juce::StringArray noFiles;
+    const auto roleFiles = role.has_value() ? filesOfRole (*role, folder) : RoleFileLists::Files { noFiles, pool };
+    Pick chosen { {}, role.has_value() && roleFiles.all.isEmpty() };
+    const auto& files = roleFiles.all.isEmpty() ? pool : roleFiles.all;
+    auto& random = picksAreSeeded ? seededRandom : juce::Random::getSystemRandom();
+
+    // Never-picked files are excluded like held ones; when only held and never-picked files
+    // are left, a held one is shared rather than a never-picked one taken.
+    const auto& neverPicked = neverPicks.paths();
+    juce::StringArray neverPickedPaths, excluded (heldElsewhere);
+
+    for (const auto& path : neverPicked)
+    {
+        neverPickedPaths.add (path);
+        excluded.add (path);
+    }
+
+    const auto pickFrom = [&] (const juce::StringArray& candidates) -> juce::String
+    {
+        auto path = SamplePicker::pick (candidates, excluded, random);
+
+        if (neverPicked.count (path) > 0)
+            path = SamplePicker::pick (candidates, neverPickedPaths, random);
+
+        return neverPicked.count (path) > 0 ? juce::String() : path;
+    };
+
+    // Within a role, files their names place come first: a sound's category is a likelier
+    // mistake. Only a free one is taken; held or never-picked, the whole role is drawn from.
+    if (! roleFiles.byNames.isEmpty())
+        if (const auto path = SamplePicker::pick (roleFiles.byNames, excluded, random); ! excluded.contains (path))
+            chosen.path = path;
+
+    if (chosen.path.isEmpty())
+        chosen.path = pickFrom (files);
+
+    if (chosen.path.isEmpty() && &files != &pool)
+    {
+        chosen.roleFellBack = true;
+        chosen.path = pickFrom (pool);
+    }
+
+    return chosen;
+}
+
+RoleFileLists::Files PadFilePicker::filesOfRole (DrumCategory role, const juce::File& folder)
+{
+    const auto listed = roleFileLists.filesOf (role, catalogue, folder, picksAreSeeded);
+    const auto folderPrefix = juce::File::addTrailingSeparator (folder.getFullPathName());
+    juce::StringArray joiningByNames, joining, leaving;
+
+    // The corrections are few; only those of this folder's catalogued files that move a file
+    // into or out of the role change the lists.
+    for (const auto& [path, corrected] : corrections.all())
+    {
+        if (! path.startsWith (folderPrefix))
+            continue;
+
+        const auto known = catalogue.find (path);
+
+        if (! known.has_value())
+            continue;
+
+        const auto inRole = SampleCatalogue::knowsCategory (*known) && known->category == role;
+
+        if (corrected == role)
+        {
+            if (! inRole || known->source == CategorySource::audio)
+                joiningByNames.add (path);
+
+            if (! inRole)
+                joining.add (path);
+        }
+        else if (inRole)
+        {
+            leaving.add (path);
+        }
+    }
+
+    const auto withCorrections = [this, &leaving] (const juce::StringArray& list, const juce::StringArray& joiningList,
+                                                   juce::StringArray& corrected) -> const juce::StringArray&
+    {
+        if (joiningList.isEmpty() && leaving.isEmpty())
+            return list;
+
+        corrected = list;
+
+        for (const auto& path : leaving)
+            corrected.removeString (path);
+
+        corrected.addArray (joiningList);
+
+        if (picksAreSeeded)
+            corrected.sort (false);
+
+        return corrected;
+    };
+
+    return { withCorrections (listed.byNames, joiningByNames, correctedRoleFilesByNames),
+             withCorrections (listed.all, joining, correctedRoleFiles) };
+}
+
+void PadFilePicker::seed (juce::int64 seed, const juce::StringArray& folderFiles)
+{
+    seededRandom.setSeed (seed);
+    picksAreSeeded = true;
+    folderScanned (folderFiles);
+}
+
+void PadFilePicker::folderScanned (const juce::StringArray& folderFiles)
+{
+    if (! picksAreSeeded)
+        return;
+
+    sortedFolderFiles = folderFiles;
+    sortedFolderFiles.sort (false);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "CategoryCorrections.h"
+#include "NeverPickList.h"
+#include "PadRoles.h"
+#include "RoleFileLists.h"
+#include "library/SampleCatalogue.h"
+
+#include <juce_core/juce_core.h>
+
+/** Chooses the file a pad rolls: among its role's files (those the names place first, with
+    the user's corrections applied), else among the whole folder, passing over files other pads
+    hold and never-picked files. Seeded picks draw from a sorted list, so a seed gives the same
+    kit whatever order the file system lists files in. Used under the processor's padStateLock. */
+class PadFilePicker
+{
+public:
+    PadFilePicker (const SampleCatalogue& catalogue, CategoryCorrections& corrections, NeverPickList& neverPicks);
+
+    struct Pick
+    {
+        juce::String path;         // empty when every candidate is never-picked
+        bool roleFellBack = false; // the role had no free file and the whole folder was drawn from
+    };
+
+    /** A file of folderFiles (the scan of folder) for a pad of the given role. */
+    Pick pick (const PadRole& role, const juce::StringArray& folderFiles, const juce::File& folder,
+               const juce::StringArray& heldElsewhere);
+
+    /** The role's files with the user's corrections applied: a file corrected into the role
+        counts as decided by names, one corrected out of it leaves both lists. Each list refers
+        to the role lists' own when no correction touches it, else to a corrected copy kept here
+        until the next call. */
+    RoleFileLists::Files filesOfRole (DrumCategory role, const juce::File& folder);
+
+    /** Makes every later pick a function of seed and the set of files. */
+    void seed (juce::int64 seed, const juce::StringArray& folderFiles);
+    /** Keeps the seeded picks' sorted list in step with a new scan. */
+    void folderScanned (const juce::StringArray& folderFiles);
+
+private:
+    const SampleCatalogue& catalogue;
+    CategoryCorrections& corrections; // both reread their files when another instance wrote them
+    NeverPickList& neverPicks;
+
+    juce::Random seededRandom;
+    bool picksAreSeeded = false;
+    juce::StringArray sortedFolderFiles; // kept only while picks are seeded
+    RoleFileLists roleFileLists;
+    juce::StringArray correctedRoleFilesByNames, correctedRoleFiles;
+};
