@@ -20,13 +20,8 @@ enum class Source { hostState, kitFile, undo };
 
 const char* nameOf (Source source)
 {
-    switch (source)
-    {
-        case Source::hostState: return "host state";
-        case Source::kitFile:   return "kit file";
-        case Source::undo:      return "undo";
-    }
-    return "";
+    static const char* const names[] = { "host state", "kit file", "undo" };
+    return names[static_cast<int> (source)];
 }
 
 /** What a pad holds after the kit is applied. */
@@ -120,20 +115,15 @@ protected:
                 EXPECT_FALSE (processor.padSampleMissing[pad]);
                 break;
             case Holds::missingMark:
-                EXPECT_EQ (path, stored.samplePath);
-                EXPECT_EQ (processor.padSampleNames[pad], stored.sampleName);
-                EXPECT_EQ (processor.padLengths[pad], 0);
-                EXPECT_TRUE (processor.padSampleMissing[pad]);
-                break;
-            case Holds::rerolledSample:
-                EXPECT_TRUE (juce::File (path).isAChildOf (processor.sampleFolder)) << path;
-                EXPECT_GT (processor.padLengths[pad], 0);
-                EXPECT_FALSE (processor.padSampleMissing[pad]);
-                break;
             case Holds::storedReference:
                 EXPECT_EQ (path, stored.samplePath);
                 EXPECT_EQ (processor.padSampleNames[pad], stored.sampleName);
                 EXPECT_EQ (processor.padLengths[pad], 0);
+                EXPECT_EQ (processor.padSampleMissing[pad], holds == Holds::missingMark);
+                break;
+            case Holds::rerolledSample:
+                EXPECT_TRUE (juce::File (path).isAChildOf (processor.sampleFolder)) << path;
+                EXPECT_GT (processor.padLengths[pad], 0);
                 EXPECT_FALSE (processor.padSampleMissing[pad]);
                 break;
         }
