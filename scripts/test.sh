@@ -53,29 +53,31 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppress
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/sanitizers/ubsan.supp"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== Fuzzing: every committed input, then a bounded exploration per target"
+: "${NORVIK_FUZZ_SECONDS:=90}"
+echo "== Fuzzing: every committed input, then at most $NORVIK_FUZZ_SECONDS s of exploration per target"
 # The replay of the seeds and of every input that once crashed a target gives the same result on
 # every machine. The exploration after it starts from a fixed seed and stops after a fixed number
-# of runs or ${NORVIK_FUZZ_SECONDS:=90} s, whichever comes first; a crash in it fails the stage
-# with the sanitizer's whole report, and its input goes to tests/fuzz/regressions/ once fixed.
+# of runs or NORVIK_FUZZ_SECONDS, whichever comes first; a crash in it fails the stage with the
+# sanitizer's whole report, and its input goes to tests/fuzz/regressions/ once fixed.
 seeds=build-asan/fuzz-seeds
 rm -rf "$seeds" build-asan/fuzz-corpus build-asan/fuzz-crashes && build-asan/tests/fuzz/NorvikMakeFuzzSeeds "$seeds"
-fuzz() { # program, log file, libFuzzer arguments...
-    local program=$1 log=$2; shift 2
+fuzz() { # lines of the log to show on success, program, log file, libFuzzer arguments...
+    local shown=$1 program=$2 log=$3; shift 3
     if ! "build-asan/tests/fuzz/Norvik${program}Fuzzer" "$@" > "$log" 2>&1; then
         echo "!! Norvik${program}Fuzzer failed; its report:"
         grep -v '^#[0-9]' "$log" # all but the progress lines
         return 1
     fi
-    tail -n 4 "$log"
+    [ "$shown" -eq 0 ] || tail -n "$shown" "$log"
 }
 for target in State:state:60000 SampleFile:sample:30000 Kit:kit:400000; do
     IFS=: read -r program inputs runs <<< "$target"
     corpus=build-asan/fuzz-corpus/$inputs crashes=build-asan/fuzz-crashes/$inputs/
     mkdir -p "$corpus" "$crashes"
     mapfile -t committed < <(find "$seeds/$inputs" tests/fuzz/regressions/$inputs -type f | LC_ALL=C sort)
-    fuzz "$program" "build-asan/fuzz-$inputs-replay.log" -runs=1 "${committed[@]}"
-    fuzz "$program" "build-asan/fuzz-$inputs.log" "$corpus" "$seeds/$inputs" -seed=1 -runs="$runs" \
+    fuzz 0 "$program" "build-asan/fuzz-$inputs-replay.log" "${committed[@]}"
+    echo "Norvik${program}Fuzzer: ${#committed[@]} committed inputs replayed"
+    fuzz 5 "$program" "build-asan/fuzz-$inputs.log" "$corpus" "$seeds/$inputs" -seed=1 -runs="$runs" \
         -max_total_time="$NORVIK_FUZZ_SECONDS" -timeout=120 -rss_limit_mb=4096 \
         -artifact_prefix="$crashes" -print_final_stats=1
 done
