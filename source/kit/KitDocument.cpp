@@ -16,11 +16,14 @@ constexpr int maximumPads = 12;
 // opening brackets would overflow the stack: such text is refused before it is parsed.
 constexpr int maximumNesting = 64;
 
-bool nestsTooDeeply (const juce::String& text)
+/** Text the framework's parser must not be given: nested deeper than maximumNesting, or ending
+    in a minus sign. */
+bool wouldMisleadTheParser (const juce::String& text)
 {
     int depth = 0;
     char openQuote = 0; // the quote that opened the string being read, 0 outside strings
     bool escaped = false;
+    char lastOutsideStrings = 0; // the last character outside strings that is not white space
 
     // Byte by byte: brackets, quotes and backslashes are ASCII, and no byte of a multi-byte
     // UTF-8 sequence is. The framework's parser also reads single-quoted strings, closed only
@@ -28,6 +31,9 @@ bool nestsTooDeeply (const juce::String& text)
     for (auto* p = text.toRawUTF8(); *p != 0; ++p)
     {
         const auto c = *p;
+
+        if (openQuote == 0 && ! juce::CharacterFunctions::isWhitespace (c))
+            lastOutsideStrings = c;
 
         if (openQuote != 0)
         {
@@ -49,7 +55,9 @@ bool nestsTooDeeply (const juce::String& text)
             --depth;
     }
 
-    return false;
+    // After a minus sign the parser reads a digit without looking: at the end of the text it
+    // reads the terminator and walks on through whatever memory follows.
+    return lastOutsideStrings == '-';
 }
 
 constexpr auto lineBreak = "\r\n";
@@ -132,11 +140,15 @@ juce::String KitDocument::toJson() const
     return out;
 }
 
-std::optional<KitDocument> KitDocument::fromJson (const juce::String& text)
+std::optional<KitDocument> KitDocument::fromJson (const juce::String& fileText)
 {
+    // A string made from a file's bytes keeps what follows a NUL byte, and the parser can be
+    // led past the NUL (see wouldMisleadTheParser): a kit's text ends at its first NUL.
+    const juce::String text (juce::CharPointer_UTF8 (fileText.toRawUTF8()));
+
     // The parser walks the text character by character and would run past the end of a
     // truncated multi-byte sequence, so text that is not UTF-8 is not a kit.
-    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), std::numeric_limits<int>::max()) || nestsTooDeeply (text))
+    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), std::numeric_limits<int>::max()) || wouldMisleadTheParser (text))
         return std::nullopt;
 
     const auto parsed = juce::JSON::parse (text);

@@ -30,6 +30,17 @@ TEST_F (KitBadInput, DeepNestingIsRefusedBeforeParsing)
     // The parser also reads single-quoted strings: a double quote inside one opens nothing.
     EXPECT_EQ (loadWithText ("['\"', " + juce::String::repeatedString ("[", 200000)), Status::notAnObject);
 
+    // A minus sign at the end makes the parser read past the terminator; in a file, what
+    // follows a NUL byte is not part of the kit's text.
+    for (const auto* tail : { "-", "- \n" })
+        EXPECT_EQ (loadWithText (juce::String ("[") + tail), Status::notAnObject) << tail;
+
+    juce::MemoryOutputStream minusThenNul;
+    minusThenNul << "[-";
+    minusThenNul.writeByte (0);
+    minusThenNul << juce::String::repeatedString ("[", 200000);
+    EXPECT_EQ (loadWithBytes (minusThenNul.getMemoryBlock()), Status::notAnObject);
+
     // Brackets inside strings are text, not nesting.
     const auto bracketsInAPath = "{\"samples\": [\"/k/" + juce::String::repeatedString ("[", 100) + ".wav\"], \"locks\": [true]}";
     ASSERT_EQ (loadWithText (bracketsInAPath), Status::loaded);
