@@ -142,13 +142,19 @@ juce::String KitDocument::toJson() const
 
 std::optional<KitDocument> KitDocument::fromJson (const juce::String& fileText)
 {
+    // The parser (and the copy below) walk the text character by character and would run
+    // past the end of a truncated multi-byte sequence, so text that is not UTF-8 is not a kit.
+    // The check reads bytes up to the first NUL.
+    const auto* bytes = fileText.toRawUTF8();
+
+    if (! juce::CharPointer_UTF8::isValidString (bytes, std::numeric_limits<int>::max()))
+        return std::nullopt;
+
     // A string made from a file's bytes keeps what follows a NUL byte, and the parser can be
     // led past the NUL (see wouldMisleadTheParser): a kit's text ends at its first NUL.
-    const juce::String text (juce::CharPointer_UTF8 (fileText.toRawUTF8()));
+    const juce::String text (juce::CharPointer_UTF8 { bytes });
 
-    // The parser walks the text character by character and would run past the end of a
-    // truncated multi-byte sequence, so text that is not UTF-8 is not a kit.
-    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), std::numeric_limits<int>::max()) || wouldMisleadTheParser (text))
+    if (wouldMisleadTheParser (text))
         return std::nullopt;
 
     const auto parsed = juce::JSON::parse (text);
