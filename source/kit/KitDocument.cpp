@@ -1,6 +1,7 @@
 #include "KitDocument.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -142,17 +143,18 @@ juce::String KitDocument::toJson() const
 
 std::optional<KitDocument> KitDocument::fromJson (const juce::String& fileText)
 {
-    // The parser (and the copy below) walk the text character by character and would run
-    // past the end of a truncated multi-byte sequence, so text that is not UTF-8 is not a kit.
-    // The check reads bytes up to the first NUL.
+    // The parser walks the text character by character and would run past the end of a
+    // truncated multi-byte sequence, so text that is not UTF-8 is not a kit.
     const auto* bytes = fileText.toRawUTF8();
 
     if (! juce::CharPointer_UTF8::isValidString (bytes, std::numeric_limits<int>::max()))
         return std::nullopt;
 
     // A string made from a file's bytes keeps what follows a NUL byte, and the parser can be
-    // led past the NUL (see wouldMisleadTheParser): a kit's text ends at its first NUL.
-    const juce::String text (juce::CharPointer_UTF8 { bytes });
+    // led past the NUL (see wouldMisleadTheParser): a kit's text ends at its first NUL. Copied
+    // as bytes: a copy by characters re-encodes overlong sequences to another length than the
+    // bytes it then writes.
+    const auto text = juce::String::fromUTF8 (bytes, static_cast<int> (std::strlen (bytes)));
 
     if (wouldMisleadTheParser (text))
         return std::nullopt;
