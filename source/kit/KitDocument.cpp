@@ -18,13 +18,12 @@ constexpr int maximumPads = 12;
 constexpr int maximumNesting = 64;
 
 /** Text the framework's parser must not be given: nested deeper than maximumNesting, or ending
-    in a minus sign. */
+    in a minus sign. Reads the text as the parser does. */
 bool wouldMisleadTheParser (const juce::String& text)
 {
     int depth = 0;
     char openQuote = 0; // the quote that opened the string being read, 0 outside strings
     bool escaped = false;
-    char lastOutsideStrings = 0; // the last character outside strings that is not white space
 
     // Byte by byte: brackets, quotes and backslashes are ASCII, and no byte of a multi-byte
     // UTF-8 sequence is. The framework's parser also reads single-quoted strings, closed only
@@ -32,9 +31,6 @@ bool wouldMisleadTheParser (const juce::String& text)
     for (auto* p = text.toRawUTF8(); *p != 0; ++p)
     {
         const auto c = *p;
-
-        if (openQuote == 0 && ! juce::CharacterFunctions::isWhitespace (c))
-            lastOutsideStrings = c;
 
         if (openQuote != 0)
         {
@@ -47,6 +43,19 @@ bool wouldMisleadTheParser (const juce::String& text)
         }
         else if (c == '"' || c == '\'')
             openQuote = c;
+        else if (c == '-')
+        {
+            // The parser takes whatever follows a minus sign and white space as the number's
+            // first digit without looking, even a quote or the terminator: it reads the same
+            // way here, and a minus at the end would lead it past the terminator.
+            while (juce::CharacterFunctions::isWhitespace (p[1]))
+                ++p;
+
+            if (p[1] == 0)
+                return true;
+
+            ++p;
+        }
         else if (c == '[' || c == '{')
         {
             if (++depth > maximumNesting)
@@ -56,9 +65,7 @@ bool wouldMisleadTheParser (const juce::String& text)
             --depth;
     }
 
-    // After a minus sign the parser reads a digit without looking: at the end of the text it
-    // reads the terminator and walks on through whatever memory follows.
-    return lastOutsideStrings == '-';
+    return false;
 }
 
 constexpr auto lineBreak = "\r\n";

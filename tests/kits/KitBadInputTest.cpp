@@ -35,6 +35,9 @@ TEST_F (KitBadInput, DeepNestingIsRefusedBeforeParsing)
     for (const auto* tail : { "-", "- \n" })
         EXPECT_EQ (loadWithText (juce::String ("[") + tail), Status::notAnObject) << tail;
 
+    // The parser swallows the quote after a minus sign: what follows is not in a string.
+    EXPECT_EQ (loadWithText ("[-\"" + juce::String::repeatedString ("[", 200000)), Status::notAnObject);
+
     juce::MemoryOutputStream minusThenNul;
     minusThenNul << "[-";
     minusThenNul.writeByte (0);
