@@ -10,7 +10,6 @@
 #include "picking/PadFilePicker.h"
 #include "picking/SampleRelinker.h"
 #include "playing/GmDrumMap.h"
-#include "playing/SoftClipper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +18,6 @@
 
 namespace
 {
-// Output is built in chunks of this many frames on the stack, so any block size renders
-// without allocating and a mono output can be mixed down before the soft clip.
-constexpr int renderChunkFrames = 256;
-
 bool isStereo (const juce::AudioChannelSet& set) { return set == juce::AudioChannelSet::stereo(); }
 bool isMono (const juce::AudioChannelSet& set) { return set == juce::AudioChannelSet::mono(); }
 
@@ -50,7 +45,7 @@ juce::AudioProcessor::BusesProperties ValtorineAudioProcessor::busesFor (Wrapper
     return buses.withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-static_assert (ValtorineAudioProcessor::numPads == GmDrumMap::numPads && ValtorineAudioProcessor::numPads <= HatChoke::maximumPads);
+static_assert (ValtorineAudioProcessor::numPads == PadEngine::numPads);
 
 ValtorineAudioProcessor::ValtorineAudioProcessor()
     : juce::AudioProcessor (busesFor (juce::PluginHostType::getPluginLoadedAs()))
@@ -74,7 +69,7 @@ const juce::String ValtorineAudioProcessor::getName() const { return "Valtorine"
 void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    hatChoke.setSampleRate (sampleRate);
+    padEngine.setSampleRate (sampleRate);
 
     if (sampleRate <= 0.0 || sampleRate == hostSampleRate)
         return;
@@ -105,52 +100,6 @@ void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
 
 void ValtorineAudioProcessor::releaseResources() {}
 
-void ValtorineAudioProcessor::startPad (int padIndex, float gain)
-{
-    padPositions[padIndex].store (0);
-    padGains[padIndex].store (gain);
-    padTriggerCounts[padIndex].fetch_add (1);
-    cutPadsChokedBy (padIndex);
-}
-
-void ValtorineAudioProcessor::auditionPad (int padIndex)
-{
-    padPositions[padIndex].store (0);
-    padGains[padIndex].store (1.0f);
-    padTriggerCounts[padIndex].fetch_add (1);
-    pendingAuditions.fetch_or (1u << padIndex);
-}
-
-void ValtorineAudioProcessor::cutPadsChokedBy (int padIndex)
-{
-    // The fade starts at this note's frame: everything before it is rendered already.
-    if (const auto cutPads = hatChoke.padsCutBy (padIndex); cutPads != 0)
-    {
-        for (int pad = 0; pad < numPads; ++pad)
-        {
-            const auto position = padPositions[pad].load();
-
-            if ((cutPads & (1u << pad)) != 0 && position >= 0 && position < padLengths[pad])
-                hatChoke.startFade (pad, padTriggerCounts[pad].load());
-        }
-    }
-}
-
-void ValtorineAudioProcessor::publishHatPads()
-{
-    std::uint32_t cutting = 0, cut = 0;
-
-    for (int pad = 0; pad < numPads; ++pad)
-    {
-        if (padRoles[pad] == DrumCategory::hatClosed || padRoles[pad] == DrumCategory::hatPedal)
-            cutting |= 1u << pad;
-        else if (padRoles[pad] == DrumCategory::hatOpen)
-            cut |= 1u << pad;
-    }
-
-    hatChoke.setPads (cutting, cut);
-}
-
 void ValtorineAudioProcessor::setGmKitMode (bool shouldBeOn)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
@@ -163,14 +112,12 @@ void ValtorineAudioProcessor::setGmKitMode (bool shouldBeOn)
             padRoleFellBack[pad] = false;
     }
 
-    publishHatPads();
-    gmKitMode = shouldBeOn;
-    hatChoke.setEnabled (shouldBeOn);
+    padEngine.setRouting (padRoles, shouldBeOn);
 }
 
 bool ValtorineAudioProcessor::isGmKitMode() const noexcept
 {
-    return gmKitMode.load();
+    return padEngine.isGmKitMode();
 }
 
 void ValtorineAudioProcessor::setPadRole (int padIndex, PadRole role)
@@ -181,7 +128,7 @@ void ValtorineAudioProcessor::setPadRole (int padIndex, PadRole role)
     if (! role.has_value())
         padRoleFellBack[padIndex] = false;
 
-    publishHatPads();
+    padEngine.setRouting (padRoles, padEngine.isGmKitMode());
 }
 
 static_assert (KitModel::numPads == ValtorineAudioProcessor::numPads);
@@ -197,7 +144,7 @@ KitModel ValtorineAudioProcessor::capturePads() const
 
     kit.folderPath = sampleFolder.getFullPathName();
     kit.folderLoaded = folderLoaded;
-    kit.gmKitMode = gmKitMode.load();
+    kit.gmKitMode = padEngine.isGmKitMode();
     return kit;
 }
 
@@ -268,9 +215,7 @@ void ValtorineAudioProcessor::applyModeAndRoles (const KitModel& kit, const KitA
         padRoleFellBack[pad] = kit.pads[pad].roleFellBack;
     }
 
-    publishHatPads();
-    gmKitMode = kit.gmKitMode;
-    hatChoke.setEnabled (kit.gmKitMode);
+    padEngine.setRouting (padRoles, kit.gmKitMode);
 }
 
 bool ValtorineAudioProcessor::applyFolder (const KitModel& kit, const KitApplyPolicy& policy)
@@ -363,145 +308,15 @@ bool ValtorineAudioProcessor::applyPadSample (int padIndex, const KitModel::Pad&
     return false;
 }
 
-void ValtorineAudioProcessor::renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock)
-{
-    const auto frames = endFrame - startFrame;
-
-    for (int pad = 0; pad < numPads; ++pad)
-    {
-        const auto startPosition = padPositions[pad].load();
-        const auto length = padLengths[pad];
-
-        if (startPosition < 0 || startPosition >= length)
-            continue;
-
-        const auto& source = padBuffers[pad];
-        const auto* sourceLeft = source.getReadPointer (0, startPosition);
-        const auto* sourceRight = source.getReadPointer (source.getNumChannels() > 1 ? 1 : 0, startPosition);
-        const auto gain = padGains[pad].load();
-        auto framesToPlay = std::min (frames, length - startPosition);
-        const auto fadeLeft = hatChoke.framesLeft (pad, padTriggerCounts[pad].load (std::memory_order_relaxed));
-        bool fadedOut = false;
-
-        if (fadeLeft > 0)
-        {
-            // A choked pad: the gain falls linearly to 0, and the pad stops where it reaches it.
-            framesToPlay = std::min (framesToPlay, fadeLeft);
-            const auto step = hatChoke.fadeStep (pad);
-
-            for (int i = 0; i < framesToPlay; ++i)
-            {
-                const auto fadedGain = gain * step * static_cast<float> (fadeLeft - i - 1);
-                left[startFrame + i] += sourceLeft[i] * fadedGain;
-                right[startFrame + i] += sourceRight[i] * fadedGain;
-            }
-
-            hatChoke.advance (pad, framesToPlay);
-            fadedOut = framesToPlay == fadeLeft;
-        }
-        else
-        {
-            for (int i = 0; i < framesToPlay; ++i)
-            {
-                left[startFrame + i] += sourceLeft[i] * gain;
-                right[startFrame + i] += sourceRight[i] * gain;
-            }
-        }
-
-        auto endPosition = startPosition + framesToPlay;
-
-        // A sample that runs out before the block's last frame stops at -1; one whose last
-        // frame is the block's last keeps position == length, which also means stopped.
-        if (fadedOut || (endPosition == length && (framesToPlay < frames || ! endsBlock)))
-            endPosition = -1;
-
-        // An audition from the message thread may have restarted the pad meanwhile: keep it.
-        auto expected = startPosition;
-        padPositions[pad].compare_exchange_strong (expected, endPosition);
-    }
-}
-
 void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
-    const auto numFrames = buffer.getNumSamples();
     // The buffer also holds the input bus's channels; the output layout decides the mix.
-    const auto numChannels = buffer.getNumChannels();
-    const auto numOutputs = std::min (numChannels, getTotalNumOutputChannels());
-    const auto lastFrame = std::max (0, numFrames - 1);
+    padEngine.render (buffer, midiMessages, std::min (buffer.getNumChannels(), getTotalNumOutputChannels()));
+}
 
-    auto midiEvent = midiMessages.cbegin();
-    const auto midiEnd = midiMessages.cend();
-
-    // Events stamped outside the block belong to its first or last frame.
-    auto frameOf = [&] (const juce::MidiMessageMetadata& event) { return juce::jlimit (0, lastFrame, event.samplePosition); };
-
-    const auto& padsByNote = gmKitMode.load() ? GmDrumMap::padsByNote() : GmDrumMap::chromaticPadsByNote();
-
-    // Pads clicked in the window started at once; their choke starts with this block.
-    if (const auto auditioned = pendingAuditions.exchange (0); auditioned != 0)
-        for (int pad = 0; pad < numPads; ++pad)
-            if ((auditioned & (1u << pad)) != 0)
-                cutPadsChokedBy (pad);
-
-    // Starts the pads of every note-on due at or before frame. Raw bytes are read so that no
-    // event, however long, is copied on the audio thread.
-    auto applyNoteOnsUpTo = [&] (int frame)
-    {
-        for (; midiEvent != midiEnd && frameOf (*midiEvent) <= frame; ++midiEvent)
-        {
-            const auto event = *midiEvent;
-
-            if (event.numBytes < 3 || (event.data[0] & 0xf0) != 0x90 || event.data[2] == 0)
-                continue;
-
-            if (const auto pad = padsByNote[event.data[1] & 0x7f]; pad != GmDrumMap::noPad)
-                startPad (pad, static_cast<float> (event.data[2] & 0x7f) / 127.0f);
-        }
-    };
-
-    if (numFrames < 1)
-    {
-        applyNoteOnsUpTo (0);
-        return;
-    }
-
-    float mixLeft[renderChunkFrames];
-    float mixRight[renderChunkFrames];
-
-    for (int chunkStart = 0; chunkStart < numFrames; chunkStart += renderChunkFrames)
-    {
-        const auto chunkFrames = std::min (renderChunkFrames, numFrames - chunkStart);
-        std::fill (mixLeft, mixLeft + chunkFrames, 0.0f);
-        std::fill (mixRight, mixRight + chunkFrames, 0.0f);
-
-        // Render up to each note-on's frame, so every hit starts exactly where it was played.
-        for (int rendered = 0; rendered < chunkFrames;)
-        {
-            applyNoteOnsUpTo (chunkStart + rendered);
-
-            auto segmentEnd = chunkFrames;
-
-            if (midiEvent != midiEnd)
-                segmentEnd = std::min (chunkFrames, frameOf (*midiEvent) - chunkStart);
-
-            renderPads (mixLeft, mixRight, rendered, segmentEnd, chunkStart + segmentEnd == numFrames);
-            rendered = segmentEnd;
-        }
-
-        if (numOutputs >= 2)
-        {
-            SoftClipper::process (mixLeft, buffer.getWritePointer (0, chunkStart), chunkFrames);
-            SoftClipper::process (mixRight, buffer.getWritePointer (1, chunkStart), chunkFrames);
-        }
-        else if (numOutputs == 1)
-        {
-            SoftClipper::processMonoMix (mixLeft, mixRight, buffer.getWritePointer (0, chunkStart), chunkFrames);
-        }
-    }
-
-    // Input audio on further channels never reaches the output.
-    for (int channel = std::min (numOutputs, 2); channel < numChannels; ++channel)
-        buffer.clear (channel, 0, numFrames);
+void ValtorineAudioProcessor::auditionPad (int padIndex)
+{
+    padEngine.audition (padIndex);
 }
 
 double ValtorineAudioProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -13,7 +13,7 @@
 #include "picking/PadRoles.h"
 #include "picking/RoleFileLists.h"
 #include "picking/SimilarSoundFinder.h"
-#include "playing/HatChoke.h"
+#include "playing/PadEngine.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -198,12 +198,6 @@ private:
     bool applyPadSample (int padIndex, const KitModel::Pad& pad, const KitApplyPolicy& policy);
     /** The samples the other pads hold: a pick for padIndex leaves them out where it can. */
     juce::StringArray pathsHeldByOtherPads (int padIndex) const;
-    void startPad (int padIndex, float gain);
-    /** Fades out the pads that a start of padIndex cuts. Audio thread. */
-    void cutPadsChokedBy (int padIndex);
-    /** Tells the choke which pads are hi-hats, from padRoles. */
-    void publishHatPads();
-    void renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock);
 
     static BusesProperties busesFor (WrapperType format);
 
@@ -211,11 +205,9 @@ private:
     PadFilePicker padFilePicker { sampleCatalogue, categoryCorrections, neverPickList };
     SimilarSoundFinder similarSoundFinder { numPads };
     std::atomic<double> hostSampleRate { 0.0 };
-    /** Read once per block by the audio thread to choose the note routing. */
-    std::atomic<bool> gmKitMode { false };
-    HatChoke hatChoke;
-    /** Pads auditioned since the last block, one bit each, whose choke the next block applies. */
-    std::atomic<juce::uint32> pendingAuditions { 0 };
+    /** Plays the pads from the buffers and atomics above; its routing is published whenever
+        the mode or the roles change. */
+    PadEngine padEngine { { padBuffers, padLengths, padPositions, padGains, padTriggerCounts } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValtorineAudioProcessor)
 };

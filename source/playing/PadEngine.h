@@ -1,0 +1,66 @@
+#pragma once
+
+#include "picking/PadRoles.h"
+#include "playing/GmDrumMap.h"
+#include "playing/HatChoke.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+#include <cstdint>
+
+/** The pads' playing state, owned by the processor (its window and tests read it there) and
+    played by the PadEngine: the audio each pad plays, its length, where the pad is in it (-1 or
+    the length when stopped), its gain and how often it was started. */
+struct PadVoices
+{
+    juce::AudioBuffer<float>* buffers;
+    int* lengths;
+    std::atomic<int>* positions;
+    std::atomic<float>* gains;
+    std::atomic<int>* triggerCounts;
+};
+
+/** Plays the pads: routes each note-on to its pad, starts the pad at the note's frame, applies
+    the hi-hat choke, mixes every sounding pad and soft-clips the mix into the output.
+
+    render runs on the audio thread and neither allocates nor locks. The routing (mode and
+    hi-hat pads) and the rate are published from any thread through atomics; audition is called
+    from the message thread. The buffers and lengths may only change while render cannot run
+    (the owner swaps them under the callback lock the plug-in clients hold around a block). */
+class PadEngine
+{
+public:
+    static constexpr int numPads = GmDrumMap::numPads;
+
+    explicit PadEngine (PadVoices voices);
+
+    void setSampleRate (double sampleRate) noexcept;
+
+    /** Chooses the note routing (the General MIDI drum map or note mod 12) and tells the choke
+        which pads are hi-hats; the choke cuts only in GM kit mode. */
+    void setRouting (const PadRole (&roles)[numPads], bool gmKitMode) noexcept;
+    bool isGmKitMode() const noexcept;
+
+    /** Starts the pad at once as a note-on of velocity 127 does (position 0, gain 1.0, one
+        more trigger, in that order), so a window can show it; the choke the start brings
+        follows with the next block. */
+    void audition (int padIndex) noexcept;
+
+    /** Renders one block: numOutputs is 1 (the mix folded to mono) or 2; further channels of
+        the buffer are cleared. */
+    void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numOutputs) noexcept;
+
+private:
+    void startPad (int padIndex, float gain) noexcept;
+    /** Fades out the pads that a start of padIndex cuts. */
+    void cutPadsChokedBy (int padIndex) noexcept;
+    void renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock) noexcept;
+
+    PadVoices voices;
+    HatChoke hatChoke;
+    /** Read once per block to choose the note routing. */
+    std::atomic<bool> gmKitMode { false };
+    /** Pads auditioned since the last block, one bit each, whose choke the next block applies. */
+    std::atomic<std::uint32_t> pendingAuditions { 0 };
+};
