@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace
 {
 // Raised whenever the table's layout changes; an index of another layout is emptied.
@@ -104,8 +107,13 @@ void SampleIndexDatabase::interrupt()
 
 bool SampleIndexDatabase::open()
 {
-    // Another instance may create the folder at the same moment; only its absence counts.
-    if (! file.getParentDirectory().createDirectory() && ! file.getParentDirectory().isDirectory())
+    // Another instance may create the folders at the same moment. The framework's recursive
+    // create gives up when a parent appears under it, before making the rest; the standard
+    // library's treats an existing folder as made, so only the folder's absence counts.
+    std::error_code ignored;
+    std::filesystem::create_directories (file.getParentDirectory().getFullPathName().toStdString(), ignored);
+
+    if (! file.getParentDirectory().isDirectory())
     {
         problem = "Sample index unavailable: analysing without it";
         return false;
