@@ -2,7 +2,6 @@
 
 #include "PluginEditor.h"
 #include "kit/HostStateFormat.h"
-#include "kit/StateBlobCheck.h"
 #include "loading/SampleFormats.h"
 #include "loading/SampleLoader.h"
 #include "loading/SampleRateConverter.h"
@@ -12,23 +11,11 @@
 #include "playing/GmDrumMap.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <limits>
 
 namespace
 {
 bool isStereo (const juce::AudioChannelSet& set) { return set == juce::AudioChannelSet::stereo(); }
 bool isMono (const juce::AudioChannelSet& set) { return set == juce::AudioChannelSet::mono(); }
-
-/** The tree reader fills in whatever a cut-off blob lacks (a truncated state reads as a tree
-    with no folder and no pads), so a blob is only trusted if it is exactly a tree's encoding. */
-bool isExactEncodingOf (const juce::ValueTree& tree, const void* data, size_t size)
-{
-    juce::MemoryOutputStream encoded;
-    tree.writeToStream (encoded);
-    return encoded.getDataSize() == size && std::memcmp (encoded.getData(), data, size) == 0;
-}
 } // namespace
 
 juce::AudioProcessor::BusesProperties ValtorineAudioProcessor::busesFor (WrapperType format)
@@ -526,17 +513,13 @@ void ValtorineAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ValtorineAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (sizeInBytes <= 0 || ! StateBlobCheck::isWellFormedTree (data, static_cast<size_t> (sizeInBytes)))
-        return;
-
-    const auto state = juce::ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
-
-    if (! state.isValid() || ! isExactEncodingOf (state, data, static_cast<size_t> (sizeInBytes)))
+    if (sizeInBytes <= 0)
         return;
 
     // A restored pad plays its stored file or nothing: never the previous project's sample
     // under the restored name.
-    applyKit (HostStateFormat::read (state), KitApplyPolicy::hostState());
+    if (const auto kit = HostStateFormat::readBlob (data, static_cast<size_t> (sizeInBytes)))
+        applyKit (*kit, KitApplyPolicy::hostState());
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,6 +1,21 @@
 #include "HostStateFormat.h"
 
+#include "StateBlobCheck.h"
+
 #include <algorithm>
+#include <cstring>
+
+namespace
+{
+/** The tree reader fills in whatever a cut-off blob lacks (a truncated state reads as a tree
+    with no folder and no pads), so a blob is only trusted if it is exactly a tree's encoding. */
+bool isExactEncodingOf (const juce::ValueTree& tree, const void* data, size_t size)
+{
+    juce::MemoryOutputStream encoded;
+    tree.writeToStream (encoded);
+    return encoded.getDataSize() == size && std::memcmp (encoded.getData(), data, size) == 0;
+}
+} // namespace
 
 juce::ValueTree HostStateFormat::write (const KitModel& kit, bool withSampleSizes)
 {
@@ -54,4 +69,17 @@ KitModel HostStateFormat::read (const juce::ValueTree& state)
     }
 
     return kit;
+}
+
+std::optional<KitModel> HostStateFormat::readBlob (const void* data, size_t sizeInBytes)
+{
+    if (sizeInBytes == 0 || ! StateBlobCheck::isWellFormedTree (data, sizeInBytes))
+        return std::nullopt;
+
+    const auto state = juce::ValueTree::readFromData (data, sizeInBytes);
+
+    if (! state.isValid() || ! isExactEncodingOf (state, data, sizeInBytes))
+        return std::nullopt;
+
+    return read (state);
 }

@@ -4,6 +4,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <optional>
+
 /** The host's state of the pads as a value tree: a "VALTORINE" tree with the folder and the
     folder flag, then exactly twelve "PAD" children (lock, path, name). Roles and the mode are
     written only when a pad has a role or the mode is on, sizes only while relinking is on, so
@@ -17,4 +19,8 @@ public:
     /** Reads any well-formed tree: missing properties read as their defaults (no role, mode
         off, no size), and only the pads it has children for are listed. */
     static KitModel read (const juce::ValueTree& state);
+
+    /** Reads a state as the host hands it back: nothing unless the bytes are exactly one
+        well-formed tree's encoding, so a cut-off or forged blob changes no pad. */
+    static std::optional<KitModel> readBlob (const void* data, size_t sizeInBytes);
 };
