@@ -1,9 +1,6 @@
 #include "PluginEditor.h"
 
-#include "editor/KitDialogs.h"
 #include "editor/PlainFont.h"
-#include "kit/KitLibrary.h"
-#include "kit/ProcessorKitBridge.h"
 #include "picking/SampleRelinker.h"
 #include "playing/PadNotes.h"
 
@@ -538,72 +535,15 @@ void PluginEditor::setAllLocks (const juce::Image& closedPadlock, const juce::Im
 //==============================================================================
 // Kit library
 
-void PluginEditor::markKitAsEdited()
+void PluginEditor::markKitAsEdited() { kitBar.markEdited(); }
+void PluginEditor::populateKitSelector() { kitBar.populateSelector(); }
+bool PluginEditor::saveCurrentKit() { return kitBar.saveCurrentKit(); }
+void PluginEditor::loadSelectedKit() { kitBar.loadSelectedKit(); }
+void PluginEditor::askToSaveKit() { kitBar.askToSave(); }
+void PluginEditor::askToDeleteKit() { kitBar.askToDelete(); }
+
+void PluginEditor::showKitLoaded (const KitApplied& applied)
 {
-    if (kitEdited)
-        return;
-
-    kitEdited = true;
-    showInKitSelector (currentKitName + editedMark);
-}
-
-void PluginEditor::showInKitSelector (const juce::String& text)
-{
-    // A text that names an item selects it; any other text is shown with nothing selected.
-    kitSelector.setText (text, juce::dontSendNotification);
-    settledKitSelectorText = text;
-}
-
-void PluginEditor::restoreKitSelectorText()
-{
-    kitSelector.setText (settledKitSelectorText, juce::dontSendNotification);
-}
-
-void PluginEditor::populateKitSelector()
-{
-    kitSelector.clear (juce::sendNotificationAsync);
-
-    for (const auto& kit : KitLibrary::listKits())
-        kitSelector.addItem (kit.name, kit.id);
-
-    kitSelector.setTextWhenNothingSelected (untitledKitName);
-    showInKitSelector (untitledKitName);
-}
-
-void PluginEditor::loadSelectedKit()
-{
-    const auto id = kitSelector.getSelectedId();
-
-    if (id < 1)
-        return;
-
-    const auto name = kitSelector.getItemText (id - 1);
-    const auto loaded = KitLibrary::loadKit (name);
-
-    switch (loaded.status)
-    {
-        case KitLibrary::LoadResult::Status::notFound:
-            // Gone since the listing: nothing to load, and the chosen item stays shown.
-            settledKitSelectorText = kitSelector.getText();
-            return;
-
-        case KitLibrary::LoadResult::Status::unreadable:
-            restoreKitSelectorText();
-            KitDialogs::showProblem ("Load Kit", "Could not load kit \"" + name + "\": its file could not be read.");
-            return;
-
-        case KitLibrary::LoadResult::Status::notAnObject:
-            restoreKitSelectorText();
-            KitDialogs::showProblem ("Load Kit", "Could not load kit \"" + name + "\": its file does not hold a kit.");
-            return;
-
-        case KitLibrary::LoadResult::Status::loaded:
-            break;
-    }
-
-    ProcessorKitBridge::Applied applied;
-    recordStep ([&] { applied = ProcessorKitBridge::apply (loaded.kit, audioProcessor); });
-
     if (applied.folderChanged)
         loadSamplesLabel.setText (audioProcessor.sampleFolder.getFileName(), juce::dontSendNotification);
 
@@ -613,109 +553,6 @@ void PluginEditor::loadSelectedKit()
     // Every pad, not only those the kit sets: a new folder re-rolls the unlocked pads beyond a
     // short kit too, and their views must show what they now play.
     showPadStates();
-
-    currentKitName = name;
-    kitEdited = false;
-    showInKitSelector (currentKitName);
-}
-
-void PluginEditor::askToSaveKit()
-{
-    KitDialogs::askForKitName (currentKitName.replace (editedMark, {}),
-                               [safeThis = juce::Component::SafePointer<PluginEditor> (this)] (const juce::String& typedName)
-                               {
-                                   if (safeThis != nullptr)
-                                       safeThis->kitNameEntered (typedName);
-                               });
-}
-
-void PluginEditor::kitNameEntered (const juce::String& typedName)
-{
-    // Taken exactly as typed: leading and trailing spaces make a different kit.
-    const auto resolution = KitLibrary::resolveKitName (typedName);
-
-    if (resolution.status == KitLibrary::NameResolution::Status::emptyName)
-        return;
-
-    if (! resolution.isValid())
-    {
-        KitDialogs::showProblem ("Save Kit", resolution.refusalMessage);
-        return;
-    }
-
-    if (! resolution.file.existsAsFile())
-    {
-        storeKitAs (typedName);
-        return;
-    }
-
-    KitDialogs::askToOverwrite (typedName,
-                                [safeThis = juce::Component::SafePointer<PluginEditor> (this), typedName]
-                                {
-                                    if (safeThis != nullptr)
-                                        safeThis->storeKitAs (typedName);
-                                });
-}
-
-void PluginEditor::storeKitAs (const juce::String& name)
-{
-    const auto previousName = currentKitName;
-    currentKitName = name;
-
-    if (! saveCurrentKit())
-    {
-        currentKitName = previousName;
-        KitDialogs::showProblem ("Save Kit", "Could not save kit \"" + name + "\": its file could not be written.");
-        return;
-    }
-
-    kitEdited = false;
-    showInKitSelector (currentKitName);
-}
-
-bool PluginEditor::saveCurrentKit()
-{
-    if (! KitLibrary::saveKit (currentKitName, ProcessorKitBridge::capture (audioProcessor)))
-        return false;
-
-    populateKitSelector();
-    return true;
-}
-
-void PluginEditor::askToDeleteKit()
-{
-    const auto name = currentKitName.replace (editedMark, {});
-
-    if (name == untitledKitName)
-        return;
-
-    const auto resolution = KitLibrary::resolveKitName (name);
-
-    if (! resolution.isValid() || ! resolution.file.existsAsFile())
-        return;
-
-    KitDialogs::askToDelete (name,
-                             [safeThis = juce::Component::SafePointer<PluginEditor> (this), name]
-                             {
-                                 if (safeThis != nullptr)
-                                     safeThis->deleteConfirmed (name);
-                             });
-}
-
-void PluginEditor::deleteConfirmed (const juce::String& name)
-{
-    // A file that vanished while the question was open is as good as deleted; only something
-    // still standing under the kit's name means the delete failed.
-    if (! KitLibrary::deleteKit (name) && KitLibrary::resolveKitName (name).file.exists())
-    {
-        KitDialogs::showProblem ("Delete Kit", "Could not delete kit \"" + name + "\": its file could not be removed.");
-        return;
-    }
-
-    currentKitName = untitledKitName;
-    kitEdited = false;
-    showInKitSelector (untitledKitName);
-    populateKitSelector();
 }
 
 //==============================================================================

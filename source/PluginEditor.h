@@ -2,6 +2,7 @@
 
 #include "PadComponent.h"
 #include "ValtorineAudioProcessor.h"
+#include "editor/KitBar.h"
 #include "editor/PadMenu.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -27,8 +28,8 @@ public:
     /** Where paint draws the brand mark, in the pad view only. */
     static constexpr int logoX = 984, logoY = 32, logoWidth = 40, logoHeight = 24;
 
-    static inline const juce::String untitledKitName { "untitled kit" };
-    static inline const juce::String editedMark { " (Edited)" };
+    static inline const juce::String& untitledKitName = KitBar::untitledKitName;
+    static inline const juce::String& editedMark = KitBar::editedMark;
 
     explicit PluginEditor (ValtorineAudioProcessor&);
     ~PluginEditor() override;
@@ -66,8 +67,8 @@ public:
     void redoStep();
     bool keyPressed (const juce::KeyPress& key) override;
 
-    // Kit library. The files themselves are KitLibrary's; these keep the selector, the current
-    // kit's name and its mark in step with them.
+    // Kit library. The files themselves are KitLibrary's; kitBar keeps the selector, the
+    // current kit's name and its mark in step with them.
 
     /** Lists the kits folder into the selector and shows "untitled kit". Clearing queues one
         change notification if the selector showed anything, which loads whatever kit is
@@ -147,16 +148,12 @@ private:
     void showWelcomeScreen (bool shouldShow);
     static bool isExistingDirectory (const juce::StringArray& files);
 
-    void kitNameEntered (const juce::String& typedName);
-    void storeKitAs (const juce::String& name);
-    void deleteConfirmed (const juce::String& name);
-    void showInKitSelector (const juce::String& text);
-    void restoreKitSelectorText();
+    /** Shows the folder, the relinked pads' notice and the pads of a kit just loaded. */
+    void showKitLoaded (const KitApplied& applied);
 
-    /** What the selector showed once the editor last put it in order. Choosing an item changes
-        the shown text before the change handler runs, so this is the only record of what to go
-        back to when the chosen kit cannot be loaded. */
-    juce::String settledKitSelectorText { untitledKitName };
+    KitBar kitBar { audioProcessor, kitSelector, currentKitName, kitEdited,
+                    { [this] (std::function<void()> action) { recordStep (std::move (action)); },
+                      [this] (const KitApplied& applied) { showKitLoaded (applied); } } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -1,0 +1,182 @@
+#include "editor/KitBar.h"
+
+#include "ValtorineAudioProcessor.h"
+#include "editor/KitDialogs.h"
+#include "kit/KitLibrary.h"
+#include "kit/ProcessorKitBridge.h"
+
+KitBar::KitBar (ValtorineAudioProcessor& p, juce::ComboBox& kitSelector, juce::String& kitName, bool& edited, Callbacks kitCallbacks)
+    : processor (p), selector (kitSelector), currentKitName (kitName), kitEdited (edited), callbacks (std::move (kitCallbacks))
+{
+}
+
+void KitBar::markEdited()
+{
+    if (kitEdited)
+        return;
+
+    kitEdited = true;
+    showInSelector (currentKitName + editedMark);
+}
+
+void KitBar::showInSelector (const juce::String& text)
+{
+    // A text that names an item selects it; any other text is shown with nothing selected.
+    selector.setText (text, juce::dontSendNotification);
+    settledSelectorText = text;
+}
+
+void KitBar::restoreSelectorText()
+{
+    selector.setText (settledSelectorText, juce::dontSendNotification);
+}
+
+void KitBar::populateSelector()
+{
+    selector.clear (juce::sendNotificationAsync);
+
+    for (const auto& kit : KitLibrary::listKits())
+        selector.addItem (kit.name, kit.id);
+
+    selector.setTextWhenNothingSelected (untitledKitName);
+    showInSelector (untitledKitName);
+}
+
+void KitBar::loadSelectedKit()
+{
+    const auto id = selector.getSelectedId();
+
+    if (id < 1)
+        return;
+
+    const auto name = selector.getItemText (id - 1);
+    const auto loaded = KitLibrary::loadKit (name);
+
+    switch (loaded.status)
+    {
+        case KitLibrary::LoadResult::Status::notFound:
+            // Gone since the listing: nothing to load, and the chosen item stays shown.
+            settledSelectorText = selector.getText();
+            return;
+
+        case KitLibrary::LoadResult::Status::unreadable:
+            restoreSelectorText();
+            KitDialogs::showProblem ("Load Kit", "Could not load kit \"" + name + "\": its file could not be read.");
+            return;
+
+        case KitLibrary::LoadResult::Status::notAnObject:
+            restoreSelectorText();
+            KitDialogs::showProblem ("Load Kit", "Could not load kit \"" + name + "\": its file does not hold a kit.");
+            return;
+
+        case KitLibrary::LoadResult::Status::loaded:
+            break;
+    }
+
+    KitApplied applied;
+    callbacks.recordStep ([&] { applied = ProcessorKitBridge::apply (loaded.kit, processor); });
+    callbacks.kitLoaded (applied);
+
+    currentKitName = name;
+    kitEdited = false;
+    showInSelector (currentKitName);
+}
+
+void KitBar::askToSave()
+{
+    KitDialogs::askForKitName (currentKitName.replace (editedMark, {}),
+                               [bar = juce::WeakReference<KitBar> (this)] (const juce::String& typedName)
+                               {
+                                   if (bar != nullptr)
+                                       bar->nameEntered (typedName);
+                               });
+}
+
+void KitBar::nameEntered (const juce::String& typedName)
+{
+    // Taken exactly as typed: leading and trailing spaces make a different kit.
+    const auto resolution = KitLibrary::resolveKitName (typedName);
+
+    if (resolution.status == KitLibrary::NameResolution::Status::emptyName)
+        return;
+
+    if (! resolution.isValid())
+    {
+        KitDialogs::showProblem ("Save Kit", resolution.refusalMessage);
+        return;
+    }
+
+    if (! resolution.file.existsAsFile())
+    {
+        storeAs (typedName);
+        return;
+    }
+
+    KitDialogs::askToOverwrite (typedName,
+                                [bar = juce::WeakReference<KitBar> (this), typedName]
+                                {
+                                    if (bar != nullptr)
+                                        bar->storeAs (typedName);
+                                });
+}
+
+void KitBar::storeAs (const juce::String& name)
+{
+    const auto previousName = currentKitName;
+    currentKitName = name;
+
+    if (! saveCurrentKit())
+    {
+        currentKitName = previousName;
+        KitDialogs::showProblem ("Save Kit", "Could not save kit \"" + name + "\": its file could not be written.");
+        return;
+    }
+
+    kitEdited = false;
+    showInSelector (currentKitName);
+}
+
+bool KitBar::saveCurrentKit()
+{
+    if (! KitLibrary::saveKit (currentKitName, ProcessorKitBridge::capture (processor)))
+        return false;
+
+    populateSelector();
+    return true;
+}
+
+void KitBar::askToDelete()
+{
+    const auto name = currentKitName.replace (editedMark, {});
+
+    if (name == untitledKitName)
+        return;
+
+    const auto resolution = KitLibrary::resolveKitName (name);
+
+    if (! resolution.isValid() || ! resolution.file.existsAsFile())
+        return;
+
+    KitDialogs::askToDelete (name,
+                             [bar = juce::WeakReference<KitBar> (this), name]
+                             {
+                                 if (bar != nullptr)
+                                     bar->deleteConfirmed (name);
+                             });
+}
+
+void KitBar::deleteConfirmed (const juce::String& name)
+{
+    // A file that vanished while the question was open is as good as deleted; only something
+    // still standing under the kit's name means the delete failed.
+    if (! KitLibrary::deleteKit (name) && KitLibrary::resolveKitName (name).file.exists())
+    {
+        KitDialogs::showProblem ("Delete Kit", "Could not delete kit \"" + name + "\": its file could not be removed.");
+        return;
+    }
+
+    currentKitName = untitledKitName;
+    kitEdited = false;
+    showInSelector (untitledKitName);
+    populateSelector();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "kit/KitApplyPolicy.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class ValtorineAudioProcessor;
+
+/** The kit bar's workflow: lists the saved kits into the selector, loads the chosen one, saves
+    and deletes kits after asking, and keeps the current kit's name and its " (Edited)" mark in
+    step. The selector, the name and the mark are the window's own members (what the window
+    shows); this works on them. Message thread only. */
+class KitBar
+{
+public:
+    struct Callbacks
+    {
+        /** Runs the change as one undo step. */
+        std::function<void (std::function<void()>)> recordStep;
+        /** A kit was applied to the processor: the window shows its pads. */
+        std::function<void (const KitApplied&)> kitLoaded;
+    };
+
+    KitBar (ValtorineAudioProcessor& processor, juce::ComboBox& selector, juce::String& currentKitName,
+            bool& kitEdited, Callbacks callbacks);
+
+    static inline const juce::String untitledKitName { "untitled kit" };
+    static inline const juce::String editedMark { " (Edited)" };
+
+    void markEdited();
+    void populateSelector();
+    bool saveCurrentKit();
+    void loadSelectedKit();
+    void askToSave();
+    void askToDelete();
+
+private:
+    void nameEntered (const juce::String& typedName);
+    void storeAs (const juce::String& name);
+    void deleteConfirmed (const juce::String& name);
+    void showInSelector (const juce::String& text);
+    void restoreSelectorText();
+
+    ValtorineAudioProcessor& processor;
+    juce::ComboBox& selector;
+    juce::String& currentKitName;
+    bool& kitEdited;
+    Callbacks callbacks;
+
+    /** What the selector showed once it was last put in order. Choosing an item changes the
+        shown text before the change handler runs, so this is the only record of what to go
+        back to when the chosen kit cannot be loaded. */
+    juce::String settledSelectorText { untitledKitName };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (KitBar)
+};
