@@ -560,24 +560,7 @@ void PluginEditor::showKitLoaded (const KitApplied& applied)
 
 void PluginEditor::recordStep (std::function<void()> action)
 {
-    if (stepsRunning > 0)
-    {
-        action();
-        return;
-    }
-
-    auto before = audioProcessor.capturePads();
-    ++stepsRunning;
-    action();
-    --stepsRunning;
-
-    // An action that changed nothing (Randomize with every pad locked) is no step.
-    if (audioProcessor.capturePads() != before)
-    {
-        const juce::ScopedLock padStateWriter (audioProcessor.padStateLock);
-        audioProcessor.rollHistory.addStep (std::move (before));
-    }
-
+    audioProcessor.recordPadsStep (action);
     updateUndoButtons();
 }
 

@@ -127,7 +127,6 @@ private:
     /** Makes the processor's pads the snapshot and shows them; the kit counts as edited. */
     void showRestoredPads();
     void updateUndoButtons();
-    int stepsRunning = 0;
     bool allPadsLocked() const;
     /** Shows every pad's name, lock and missing mark, and the Lock All control, as the
         processor holds them. */

@@ -135,6 +135,27 @@ KitModel ValtorineAudioProcessor::capturePads() const
     return kit;
 }
 
+void ValtorineAudioProcessor::recordPadsStep (const std::function<void()>& action)
+{
+    if (stepsRecording > 0)
+    {
+        action();
+        return;
+    }
+
+    auto before = capturePads();
+    ++stepsRecording;
+    action();
+    --stepsRecording;
+
+    // An action that changed nothing (Randomize with every pad locked) is no step.
+    if (capturePads() != before)
+    {
+        const juce::ScopedLock padStateWriter (padStateLock);
+        rollHistory.addStep (std::move (before));
+    }
+}
+
 bool ValtorineAudioProcessor::undoPadsStep() { return takeHistoryStep (&RollHistory::undo); }
 bool ValtorineAudioProcessor::redoPadsStep() { return takeHistoryStep (&RollHistory::redo); }
 

@@ -19,6 +19,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 
 /** Norvik's audio processor: twelve pads, each playing one sample file picked at random from a
     folder of drum samples, among the files of the pad's role when it has one. MIDI note n
@@ -110,6 +111,10 @@ public:
         choke). Message thread. */
     void auditionPad (int padIndex);
 
+    /** Runs action as one step of rollHistory: if it changed the pads, the pads as they were
+        before become the step Undo goes back to, and Redo's steps end. A call made inside
+        another's action belongs to the outer step. Message thread. */
+    void recordPadsStep (const std::function<void()>& action);
     /** Takes the pads back to before the latest step of rollHistory, keeping the present pads
         for redo; false when there is no step. Under padStateLock. */
     bool undoPadsStep();
@@ -185,6 +190,8 @@ private:
     /** Swaps playable in as the pad's audio under the callback lock, stops the pad, and
         returns the audio it replaced. */
     juce::AudioBuffer<float> installSample (int padIndex, juce::AudioBuffer<float>&& playable);
+    /** Nesting depth of recordPadsStep: only the outermost call records. */
+    int stepsRecording = 0;
     /** Moves through rollHistory by step (undo or redo) and restores what it hands back. */
     bool takeHistoryStep (std::optional<KitModel> (RollHistory::*step) (KitModel));
     /** Frees the pad's audio, so it plays nothing. */
