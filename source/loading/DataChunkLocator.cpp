@@ -1,5 +1,7 @@
 #include "DataChunkLocator.h"
 
+#include "SampleFormatSniffer.h"
+
 #include <cstring>
 
 namespace
@@ -76,10 +78,13 @@ std::optional<juce::int64> DataChunkLocator::findDataStart (juce::InputStream& f
     if (! file.setPosition (0) || file.read (header, 12) != 12)
         return std::nullopt;
 
-    if ((hasId (header, "RIFF") || hasId (header, "RF64")) && hasId (header + 8, "WAVE"))
+    // Told apart as the reader's format is chosen, so this walk and the reader agree on what a file is.
+    const auto container = SampleFormatSniffer::containerOf (header, sizeof (header));
+
+    if (container == SampleFormatSniffer::Container::wav && hasId (header + 8, "WAVE"))
         return findInRiff (file);
 
-    if (hasId (header, "FORM") && (hasId (header + 8, "AIFF") || hasId (header + 8, "AIFC")))
+    if (container == SampleFormatSniffer::Container::aiff && (hasId (header + 8, "AIFF") || hasId (header + 8, "AIFC")))
     {
         // The form's own length bounds the chunks the framework's reader walks.
         const auto formLength = static_cast<juce::int32> (juce::ByteOrder::bigEndianInt (header + 4));

@@ -5,8 +5,9 @@
 #include <memory>
 
 /** The one place a sample file's reader is made: the pads' loads, the library's analysis and the
-    command all open files through it, so a damaged or hostile header is refused before any
-    sample is read or any buffer is sized from it (SampleHeaderCheck, SampleSizeCheck).
+    command all open files through it, so each file gets the reader its bytes call for
+    (SampleFormatSniffer) and a damaged or hostile header is refused before any sample is read
+    or any buffer is sized from it (SampleHeaderCheck, SampleSizeCheck).
     Any thread but the audio thread; the AudioFormatManager must not be shared across threads. */
 class SampleReaderGuard
 {

@@ -1,6 +1,7 @@
 #include "PadFilePicker.h"
 
 #include "SamplePicker.h"
+#include "SeedMixer.h"
 
 PadFilePicker::PadFilePicker (const SampleCatalogue& catalogueToUse, CategoryCorrections& correctionsToUse,
                               NeverPickList& neverPicksToUse)
@@ -117,7 +118,8 @@ RoleFileLists::Files PadFilePicker::filesOfRole (DrumCategory role, const juce::
 
 void PadFilePicker::seed (juce::int64 seed, const juce::StringArray& folderFiles)
 {
-    seededRandom.setSeed (seed);
+    // Every seeded pick, by role or from the whole folder, draws from this generator.
+    seededRandom.setSeed (SeedMixer::mix (seed));
     picksAreSeeded = true;
     folderScanned (folderFiles);
 }

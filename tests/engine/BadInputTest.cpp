@@ -205,3 +205,25 @@ TEST (BadInput, HostileHeadersAreRefusedBeforeAnythingIsRead)
         }
     }
 }
+
+TEST (BadInput, HostileHeadersAreRefusedUnderAnotherFormatsName)
+{
+    // The bytes choose the reader, so a misnamed hostile file must meet the same checks.
+    TemporaryFolder folder;
+    const auto kept = folder.getChild ("kept.wav");
+    TestAudioFiles::writeClick (kept);
+
+    for (const auto& hostile : HostileHeaders::all (folder.getFolder()))
+    {
+        SCOPED_TRACE (hostile.what);
+        const auto otherExtension = hostile.fileName.endsWithIgnoreCase (".wav") ? ".aiff" : ".wav";
+        const auto misnamed = folder.getChild (hostile.fileName).withFileExtension (otherExtension);
+        ASSERT_TRUE (misnamed.replaceWithData (hostile.bytes.getData(), hostile.bytes.getSize()));
+
+        ValtorineAudioProcessor processor;
+        ASSERT_TRUE (processor.loadSampleFromFile (0, kept));
+
+        EXPECT_FALSE (processor.loadSampleFromFile (0, misnamed));
+        EXPECT_EQ (processor.padSamplePaths[0], kept.getFullPathName());
+    }
+}

@@ -143,27 +143,48 @@ TEST (RolePicking, PadsOfOneRoleTakeDifferentFilesWhileThereAreEnough)
     }
 }
 
-TEST (RolePicking, ASeedGivesTheSameGmKitEveryTime)
+/** Six files of each of seven roles, so every role's pick has a choice to make. */
+struct SeveralPerRoleFolder
 {
-    TemporaryFolder folder;
+    SeveralPerRoleFolder()
+    {
+        for (int i = 0; i < 6; ++i)
+            for (const auto* name : { "Kick ", "Snare ", "Tom ", "HH Closed ", "Open Hat ", "Ride ", "Crash " })
+                TestAudioFiles::writeClick (folder.getChild (juce::String (name) + juce::String (i) + ".wav"));
+    }
 
-    // Several files per role, so the picks have a choice to make.
-    for (int i = 0; i < 6; ++i)
-        for (const auto* name : { "Kick ", "Snare ", "Tom ", "HH Closed ", "Open Hat ", "Ride ", "Crash " })
-            TestAudioFiles::writeClick (folder.getChild (juce::String (name) + juce::String (i) + ".wav"));
-
-    auto seededKit = [&folder] (juce::int64 seed)
+    juce::StringArray seededKit (juce::int64 seed) const
     {
         ValtorineAudioProcessor processor;
         processor.seedRandomPicks (seed);
         pickGmKit (processor, folder.getFolder());
         return padFiles (processor);
-    };
+    }
 
-    const auto first = seededKit (3);
-    EXPECT_EQ (seededKit (3), first);
-    EXPECT_NE (seededKit (4), first);
+    TemporaryFolder folder;
+};
+
+TEST (RolePicking, ASeedGivesTheSameGmKitEveryTime)
+{
+    SeveralPerRoleFolder samples;
+
+    const auto first = samples.seededKit (3);
+    EXPECT_EQ (samples.seededKit (3), first);
+    EXPECT_NE (samples.seededKit (4), first);
     EXPECT_TRUE (first[0].startsWith ("Kick"));
+}
+
+TEST (RolePicking, SmallSeedsGiveDifferentKicks)
+{
+    // The kick pad's pick is the generator's first draw, which seeds 1 to 10 once all made 0.
+    SeveralPerRoleFolder samples;
+    std::set<juce::String> kicks;
+
+    for (juce::int64 seed = 1; seed <= 10; ++seed)
+        kicks.insert (samples.seededKit (seed)[0]);
+
+    // Ten draws among six kicks give about five different ones; three is far below that.
+    EXPECT_GE (kicks.size(), 3u);
 }
 
 TEST (RolePicking, FilesOfAnotherFolderStillInTheCatalogueAreNotPicked)

@@ -127,6 +127,28 @@ TEST (RandomPick, ASeedGivesTheSameKitWhateverOrderTheScanListedTheFilesIn)
     EXPECT_EQ (distinct.size(), 12u) << "seeded picks still prefer files no other pad holds";
 }
 
+TEST (RandomPick, SmallSeedsGiveDifferentFirstPicks)
+{
+    // Seeds 1 to 10 are the ones people type; each used to make the generator's first draw
+    // the folder's first file.
+    TemporaryFolder folder;
+    writeClicks (folder, 12);
+    const auto files = SampleFolderScanner::findSampleFiles (folder.getFolder());
+    std::set<juce::String> firstPicks;
+
+    for (juce::int64 seed = 1; seed <= 10; ++seed)
+    {
+        ValtorineAudioProcessor processor;
+        processor.sampleFiles = files;
+        processor.seedRandomPicks (seed);
+        processor.loadRandomSample (0);
+        firstPicks.insert (processor.padSamplePaths[0]);
+    }
+
+    // Ten draws among twelve files give about seven different ones; four is far below that.
+    EXPECT_GE (firstPicks.size(), 4u);
+}
+
 TEST (RandomPick, FewerFilesThanPadsRepeatOnlyAfterEachIsUsed)
 {
     TemporaryFolder folder;

@@ -160,6 +160,54 @@ TEST (SampleLoading, FailedLoadsLeaveThePadPlaying)
     }
 }
 
+TEST (SampleLoading, TheFilesBytesChooseItsReaderBeforeItsName)
+{
+    // Sample packs ship AIFF data named .wav and the like; the extension decides only when the
+    // bytes name no format, as for MP3.
+    TemporaryFolder folder;
+
+    for (const auto* name : { "src.wav", "src.aiff", "src.flac", "src.ogg" })
+        ASSERT_TRUE (TestAudioFiles::write (folder.getChild (name), 2, 1000, 44100.0, TestAudioFiles::constant (0.25f))) << name;
+
+    const auto text = folder.getChild ("src.txt");
+    ASSERT_TRUE (text.replaceWithText ("FORM letters make no sample of this text"));
+
+    struct Case { const char* what; juce::File source; const char* named; bool loads; };
+    const Case cases[] = {
+        { "AIFF named .wav", folder.getChild ("src.aiff"), "aiff.wav", true },
+        { "WAV named .aif", folder.getChild ("src.wav"), "wav.aif", true },
+        { "FLAC named .wav", folder.getChild ("src.flac"), "flac.wav", true },
+        { "Ogg named .flac", folder.getChild ("src.ogg"), "ogg.flac", true },
+        { "MP3 named .mp3", fixtures.getChildFile ("click.mp3"), "hit.mp3", true },
+        { "text named .wav", text, "text.wav", false },
+    };
+
+    const auto kept = folder.getChild ("kept.wav");
+    ASSERT_TRUE (TestAudioFiles::writeClick (kept));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = folder.getChild (c.named);
+        ASSERT_TRUE (c.source.copyFileTo (file));
+
+        ValtorineAudioProcessor processor;
+        ASSERT_TRUE (processor.loadSampleFromFile (0, kept));
+        EXPECT_EQ (processor.loadSampleFromFile (0, file), c.loads);
+        EXPECT_EQ (processor.padSamplePaths[0], (c.loads ? file : kept).getFullPathName());
+
+        if (! c.loads)
+        {
+            EXPECT_EQ (processor.padLengths[0], 64);
+            continue;
+        }
+
+        EXPECT_GT (processor.padLengths[0], 64);
+        const auto block = ProcessorHarness::render (processor, 512, { { 0, 36, 127 } });
+        EXPECT_GT (block.getMagnitude (0, 100, 400), 0.1f) << "past the click's 64 frames, the file plays";
+    }
+}
+
 TEST (SampleLoading, LoadStopsAPlayingPadAndKeepsGainAndCount)
 {
     TemporaryFolder folder;

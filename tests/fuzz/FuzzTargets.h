@@ -10,7 +10,8 @@ namespace FuzzTargets
     /** Gives the bytes to setStateInformation, then renders a block. */
     void restoreState (const std::uint8_t* data, std::size_t size);
 
-    /** Writes the bytes to a file (extension chosen by the first byte) and loads it into a pad. */
+    /** Writes the bytes to a file (extension chosen by the first byte; it picks the reader
+        only when the bytes start with no format's magic, as an MP3's do) and loads it into a pad. */
     void loadSampleFile (const std::uint8_t* data, std::size_t size);
 
     /** Interprets the bytes as a kit file's text, and writes the kit read from it again. */

@@ -12,7 +12,7 @@ namespace HostileHeaders
     struct File
     {
         juce::String what;     // what the header claims, for the test's message
-        juce::String fileName; // its extension picks the reader; no drum words, so only its sound can name it
+        juce::String fileName; // its format's extension; no drum words, so only its sound can name it
         juce::MemoryBlock bytes;
     };
 
