@@ -62,6 +62,14 @@ target_link_libraries(Norvik
         juce::juce_recommended_lto_flags
         juce::juce_recommended_warning_flags)
 
+# The engine as everything beside the plug-ins (the norvik command, the tests, the benchmarks)
+# links it: the plug-in's shared code, with the headers, definitions and JUCE configuration it
+# was compiled with, so their code sees the same classes and nothing is compiled twice.
+add_library(NorvikEngine INTERFACE)
+target_include_directories(NorvikEngine INTERFACE $<TARGET_PROPERTY:Norvik,INCLUDE_DIRECTORIES>)
+target_compile_definitions(NorvikEngine INTERFACE $<TARGET_PROPERTY:Norvik,COMPILE_DEFINITIONS>)
+target_link_libraries(NorvikEngine INTERFACE Norvik juce::juce_recommended_config_flags)
+
 # Debian's JUCE writes a relative URI into the manifest; hosts built on lilv need an absolute one.
 if(TARGET Norvik_LV2)
     target_compile_definitions(Norvik_LV2 PRIVATE JucePlugin_LV2URI="${NORVIK_LV2_URI}")
