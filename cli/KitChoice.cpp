@@ -2,12 +2,12 @@
 
 #include "ArgumentParser.h"
 #include "ValtorineAudioProcessor.h"
-#include "kit/KitLibrary.h"
+#include "kit/KitFolder.h"
 #include "kit/ProcessorKitBridge.h"
 
 KitChoice::ReadKit KitChoice::read (const juce::String& nameOrFile)
 {
-    if (nameOrFile.endsWithIgnoreCase (KitLibrary::kitFileExtension))
+    if (nameOrFile.endsWithIgnoreCase (KitFolder::kitFileExtension))
     {
         const auto file = ArgumentParser::fileNamed (nameOrFile);
 
@@ -25,14 +25,14 @@ KitChoice::ReadKit KitChoice::read (const juce::String& nameOrFile)
         return { std::nullopt, "not a kit file: " + nameOrFile };
     }
 
-    auto loaded = KitLibrary::loadKit (nameOrFile);
+    auto loaded = KitFolder::loadKit (nameOrFile);
 
     switch (loaded.status)
     {
-        case KitLibrary::LoadResult::Status::loaded:      return { std::move (loaded.kit), {} };
-        case KitLibrary::LoadResult::Status::notFound:    return { std::nullopt, "no kit named " + nameOrFile + " in " + KitLibrary::getKitsDirectory().getFullPathName() };
-        case KitLibrary::LoadResult::Status::unreadable:  return { std::nullopt, "cannot read kit " + nameOrFile };
-        case KitLibrary::LoadResult::Status::notAnObject: return { std::nullopt, "kit " + nameOrFile + " is not a kit file" };
+        case KitFolder::LoadResult::Status::loaded:      return { std::move (loaded.kit), {} };
+        case KitFolder::LoadResult::Status::notFound:    return { std::nullopt, "no kit named " + nameOrFile + " in " + KitFolder::getKitsDirectory().getFullPathName() };
+        case KitFolder::LoadResult::Status::unreadable:  return { std::nullopt, "cannot read kit " + nameOrFile };
+        case KitFolder::LoadResult::Status::notAnObject: return { std::nullopt, "kit " + nameOrFile + " is not a kit file" };
     }
 
     return { std::nullopt, "cannot read kit " + nameOrFile };

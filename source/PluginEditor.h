@@ -67,7 +67,7 @@ public:
     void redoStep();
     bool keyPressed (const juce::KeyPress& key) override;
 
-    // Kit library. The files themselves are KitLibrary's; kitBar keeps the selector, the
+    // Kit library. The files themselves are KitFolder's; kitBar keeps the selector, the
     // current kit's name and its mark in step with them.
 
     /** Lists the kits folder into the selector and shows "untitled kit". Clearing queues one

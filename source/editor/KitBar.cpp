@@ -2,7 +2,7 @@
 
 #include "ValtorineAudioProcessor.h"
 #include "editor/KitDialogs.h"
-#include "kit/KitLibrary.h"
+#include "kit/KitFolder.h"
 #include "kit/ProcessorKitBridge.h"
 
 KitBar::KitBar (ValtorineAudioProcessor& p, juce::ComboBox& kitSelector, juce::String& kitName, bool& edited, Callbacks kitCallbacks)
@@ -35,7 +35,7 @@ void KitBar::populateSelector()
 {
     selector.clear (juce::sendNotificationAsync);
 
-    for (const auto& kit : KitLibrary::listKits())
+    for (const auto& kit : KitFolder::listKits())
         selector.addItem (kit.name, kit.id);
 
     selector.setTextWhenNothingSelected (untitledKitName);
@@ -50,26 +50,26 @@ void KitBar::loadSelectedKit()
         return;
 
     const auto name = selector.getItemText (id - 1);
-    const auto loaded = KitLibrary::loadKit (name);
+    const auto loaded = KitFolder::loadKit (name);
 
     switch (loaded.status)
     {
-        case KitLibrary::LoadResult::Status::notFound:
+        case KitFolder::LoadResult::Status::notFound:
             // Gone since the listing: nothing to load, and the chosen item stays shown.
             settledSelectorText = selector.getText();
             return;
 
-        case KitLibrary::LoadResult::Status::unreadable:
+        case KitFolder::LoadResult::Status::unreadable:
             restoreSelectorText();
             KitDialogs::showProblem ("Load Kit", "Could not load kit \"" + name + "\": its file could not be read.");
             return;
 
-        case KitLibrary::LoadResult::Status::notAnObject:
+        case KitFolder::LoadResult::Status::notAnObject:
             restoreSelectorText();
             KitDialogs::showProblem ("Load Kit", "Could not load kit \"" + name + "\": its file does not hold a kit.");
             return;
 
-        case KitLibrary::LoadResult::Status::loaded:
+        case KitFolder::LoadResult::Status::loaded:
             break;
     }
 
@@ -95,9 +95,9 @@ void KitBar::askToSave()
 void KitBar::nameEntered (const juce::String& typedName)
 {
     // Taken exactly as typed: leading and trailing spaces make a different kit.
-    const auto resolution = KitLibrary::resolveKitName (typedName);
+    const auto resolution = KitFolder::resolveKitName (typedName);
 
-    if (resolution.status == KitLibrary::NameResolution::Status::emptyName)
+    if (resolution.status == KitFolder::NameResolution::Status::emptyName)
         return;
 
     if (! resolution.isValid())
@@ -138,7 +138,7 @@ void KitBar::storeAs (const juce::String& name)
 
 bool KitBar::saveCurrentKit()
 {
-    if (! KitLibrary::saveKit (currentKitName, ProcessorKitBridge::capture (processor)))
+    if (! KitFolder::saveKit (currentKitName, ProcessorKitBridge::capture (processor)))
         return false;
 
     populateSelector();
@@ -152,7 +152,7 @@ void KitBar::askToDelete()
     if (name == untitledKitName)
         return;
 
-    const auto resolution = KitLibrary::resolveKitName (name);
+    const auto resolution = KitFolder::resolveKitName (name);
 
     if (! resolution.isValid() || ! resolution.file.existsAsFile())
         return;
@@ -169,7 +169,7 @@ void KitBar::deleteConfirmed (const juce::String& name)
 {
     // A file that vanished while the question was open is as good as deleted; only something
     // still standing under the kit's name means the delete failed.
-    if (! KitLibrary::deleteKit (name) && KitLibrary::resolveKitName (name).file.exists())
+    if (! KitFolder::deleteKit (name) && KitFolder::resolveKitName (name).file.exists())
     {
         KitDialogs::showProblem ("Delete Kit", "Could not delete kit \"" + name + "\": its file could not be removed.");
         return;

@@ -1,5 +1,5 @@
 #include "EditorTestSupport.h"
-#include "kit/KitLibrary.h"
+#include "kit/KitFolder.h"
 
 #include <vector>
 
@@ -199,7 +199,7 @@ TEST_F (EditorUndo, UndoOfAKitLoadGoesBackToTheFolderPadsRolesAndMode)
     for (int i = 0; i < numPads; ++i)
         kit.pads.push_back ({ folderB.getChildFile ("Hit " + juce::String (40 + i) + ".wav").getFullPathName(), i == 5 });
 
-    ASSERT_TRUE (KitLibrary::saveKit ("Electric", kit));
+    ASSERT_TRUE (KitFolder::saveKit ("Electric", kit));
     auto& e = openPadView();
     toggleLock (1);
     const auto before = padStates();

@@ -1,7 +1,7 @@
 #include "../editor/EditorTestSupport.h"
 #include "KitTestSupport.h"
 #include "editor/KitDialogs.h"
-#include "kit/KitLibrary.h"
+#include "kit/KitFolder.h"
 #include "kit/ProcessorKitBridge.h"
 #include "x11/IgnoreXErrors.h"
 
@@ -94,12 +94,12 @@ protected:
 
     static juce::File kitFile (const juce::String& name)
     {
-        return KitLibrary::getKitsDirectory().getChildFile (name + ".json");
+        return KitFolder::getKitsDirectory().getChildFile (name + ".json");
     }
 
     static void writeKit (const juce::String& name, const KitDocument& kit)
     {
-        ASSERT_TRUE (KitLibrary::saveKit (name, kit));
+        ASSERT_TRUE (KitFolder::saveKit (name, kit));
     }
 
     std::vector<std::pair<int, juce::String>> selectorItems() const
@@ -252,7 +252,7 @@ TEST_F (EditorKitSelector, ListsTheKitsInListingOrderAndShowsUntitledKit)
 
     std::vector<std::pair<int, juce::String>> expected;
 
-    for (const auto& kit : KitLibrary::listKits())
+    for (const auto& kit : KitFolder::listKits())
         expected.emplace_back (kit.id, kit.name);
 
     ASSERT_EQ (expected.size(), 4u);
@@ -371,7 +371,7 @@ TEST_F (EditorKitLoading, WithRelinkingChosenInThePadsMenuMissingSamplesTakeThei
 
     editor->padMenu.handle (PadMenu::relinkItem);
     EXPECT_TRUE (processor.userSettings.relinksMissingSamples());
-    EXPECT_TRUE (KitLibrary::getKitsDirectory().getSiblingFile ("settings.json").existsAsFile());
+    EXPECT_TRUE (KitFolder::getKitsDirectory().getSiblingFile ("settings.json").existsAsFile());
     auto ticked = false;
     const auto menu = editor->padMenu.build();
 
@@ -459,7 +459,7 @@ TEST_F (EditorKitSaving, EmptyNameSavesNothingAndSpacesAroundANameAreKept)
     typeName (openSaveDialog(), "");
     press ("Save");
     EXPECT_EQ (openDialog(), nullptr) << "an empty name is refused silently";
-    EXPECT_TRUE (everythingBelow (KitLibrary::getKitsDirectory()).isEmpty());
+    EXPECT_TRUE (everythingBelow (KitFolder::getKitsDirectory()).isEmpty());
     EXPECT_EQ (kitBar(), before);
 
     saveAs ("Foo");
@@ -506,7 +506,7 @@ TEST_F (EditorKitSaving, AnExistingKitIsReplacedOnlyAfterOverwriteIsChosen)
 
     EXPECT_EQ (openDialog(), nullptr);
     EXPECT_NE (rawBytes (kitFile ("Foo")), original);
-    EXPECT_TRUE (KitLibrary::loadKit ("Foo").kit.pads[6].locked);
+    EXPECT_TRUE (KitFolder::loadKit ("Foo").kit.pads[6].locked);
     EXPECT_EQ (kitBar(), (KitBar { "Foo", "Foo", false, 1 }));
     EXPECT_EQ (selectorItems().size(), 1u);
 }
@@ -651,7 +651,7 @@ TEST_F (EditorKitNames, UnusualNamesAreSavedInTheKitsFolderAndListedAsTyped)
         EXPECT_EQ (editor->currentKitName, typed);
         EXPECT_EQ (editor->kitSelector.getText(), typed);
         EXPECT_GT (editor->kitSelector.getSelectedId(), 0);
-        EXPECT_EQ (KitLibrary::resolveKitName (typed).file.getParentDirectory(), KitLibrary::getKitsDirectory());
+        EXPECT_EQ (KitFolder::resolveKitName (typed).file.getParentDirectory(), KitFolder::getKitsDirectory());
     }
 
     EXPECT_EQ (selectorItems().size(), 7u);

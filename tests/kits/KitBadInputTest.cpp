@@ -1,18 +1,18 @@
 // Kit files damaged by hand or by other programs must load as "not a kit", never crash or hang.
 #include "KitTestSupport.h"
-#include "kit/KitLibrary.h"
+#include "kit/KitFolder.h"
 
 namespace
 {
-using Status = KitLibrary::LoadResult::Status;
+using Status = KitFolder::LoadResult::Status;
 
 class KitBadInput : public KitsFolderTest
 {
 protected:
     Status loadWithBytes (const juce::MemoryBlock& bytes)
     {
-        KitLibrary::getKitsDirectory().getChildFile ("Bad.json").replaceWithData (bytes.getData(), bytes.getSize());
-        return KitLibrary::loadKit ("Bad").status;
+        KitFolder::getKitsDirectory().getChildFile ("Bad.json").replaceWithData (bytes.getData(), bytes.getSize());
+        return KitFolder::loadKit ("Bad").status;
     }
 
     Status loadWithText (const juce::String& text)
@@ -47,7 +47,7 @@ TEST_F (KitBadInput, DeepNestingIsRefusedBeforeParsing)
     // Brackets inside strings are text, not nesting.
     const auto bracketsInAPath = "{\"samples\": [\"/k/" + juce::String::repeatedString ("[", 100) + ".wav\"], \"locks\": [true]}";
     ASSERT_EQ (loadWithText (bracketsInAPath), Status::loaded);
-    EXPECT_EQ (KitLibrary::loadKit ("Bad").kit.pads.size(), 1u);
+    EXPECT_EQ (KitFolder::loadKit ("Bad").kit.pads.size(), 1u);
 }
 
 TEST_F (KitBadInput, HugeFilesAreNotKits)
@@ -69,7 +69,7 @@ TEST_F (KitBadInput, WrongMemberTypesAndBrokenTextLoadWhatTheyCan)
     for (const auto& c : cases)
     {
         EXPECT_EQ (loadWithText (c.text), Status::loaded) << c.what;
-        EXPECT_EQ (KitLibrary::loadKit ("Bad").kit.pads.size(), c.pads) << c.what;
+        EXPECT_EQ (KitFolder::loadKit ("Bad").kit.pads.size(), c.pads) << c.what;
     }
 
     const unsigned char notUtf8[] = { '{', '"', 'f', 'o', 'l', 'd', 'e', 'r', 'P', 'a', 't', 'h', '"', ':', '"',

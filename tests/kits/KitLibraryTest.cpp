@@ -1,5 +1,5 @@
 #include "KitTestSupport.h"
-#include "kit/KitLibrary.h"
+#include "kit/KitFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ KitDocument makeTwelvePadKit (const juce::String& tag)
     return kit;
 }
 
-juce::StringArray namesOf (const std::vector<KitLibrary::ListedKit>& kits)
+juce::StringArray namesOf (const std::vector<KitFolder::ListedKit>& kits)
 {
     juce::StringArray names;
 
@@ -46,7 +46,7 @@ TEST_F (KitsFolder, IsCreatedBelowTheApplicationDataFolderOnFirstUse)
     ASSERT_TRUE (appData.isAChildOf (home.getFolder()));
     ASSERT_FALSE (appData.getChildFile ("Tarnwick").exists());
 
-    const auto folder = KitLibrary::getKitsDirectory();
+    const auto folder = KitFolder::getKitsDirectory();
 
     EXPECT_EQ (folder, appData.getChildFile ("Tarnwick").getChildFile ("Norvik").getChildFile ("kits"));
     EXPECT_TRUE (folder.isDirectory());
@@ -57,18 +57,18 @@ TEST_F (KitsFolder, IsCreatedBelowTheApplicationDataFolderOnFirstUse)
 
     // A folder removed while the plug-in runs comes back on the next use.
     ASSERT_TRUE (appData.getChildFile ("Tarnwick").deleteRecursively());
-    EXPECT_TRUE (KitLibrary::getKitsDirectory().isDirectory());
+    EXPECT_TRUE (KitFolder::getKitsDirectory().isDirectory());
 }
 
 TEST_F (KitsFolder, PlainFileInItsPlaceIsLeftAloneAndSavesFail)
 {
-    const auto folder = KitLibrary::getKitsDirectory();
+    const auto folder = KitFolder::getKitsDirectory();
     ASSERT_TRUE (folder.deleteRecursively());
     ASSERT_TRUE (folder.replaceWithText ("not a folder"));
 
-    EXPECT_TRUE (KitLibrary::listKits().empty());
-    EXPECT_FALSE (KitLibrary::saveKit ("Foo", makeTwelvePadKit ("a")));
-    EXPECT_EQ (KitLibrary::loadKit ("Foo").status, KitLibrary::LoadResult::Status::notFound);
+    EXPECT_TRUE (KitFolder::listKits().empty());
+    EXPECT_FALSE (KitFolder::saveKit ("Foo", makeTwelvePadKit ("a")));
+    EXPECT_EQ (KitFolder::loadKit ("Foo").status, KitFolder::LoadResult::Status::notFound);
     EXPECT_TRUE (folder.existsAsFile());
     EXPECT_EQ (folder.loadFileAsString(), "not a folder");
 }
@@ -80,29 +80,29 @@ TEST_F (KitFiles, SaveWritesTheKitTextExactlyAndReplacesAnOlderKit)
     const auto first = makeTwelvePadKit ("first");
     const auto second = makeTwelvePadKit ("second");
 
-    ASSERT_TRUE (KitLibrary::saveKit ("Foo", first));
-    ASSERT_TRUE (KitLibrary::saveKit ("Foo", second));
+    ASSERT_TRUE (KitFolder::saveKit ("Foo", first));
+    ASSERT_TRUE (KitFolder::saveKit ("Foo", second));
 
-    const auto file = KitLibrary::getKitsDirectory().getChildFile ("Foo.json");
+    const auto file = KitFolder::getKitsDirectory().getChildFile ("Foo.json");
     const auto expected = second.toJson();
     EXPECT_EQ (rawBytes (file), std::string (expected.toRawUTF8(), expected.getNumBytesAsUTF8()));
 
     // No temporary file is left behind to be listed as a kit.
-    EXPECT_EQ (filesBelow (KitLibrary::getKitsDirectory()), juce::StringArray ("Foo.json"));
+    EXPECT_EQ (filesBelow (KitFolder::getKitsDirectory()), juce::StringArray ("Foo.json"));
 
-    const auto loaded = KitLibrary::loadKit ("Foo");
+    const auto loaded = KitFolder::loadKit ("Foo");
     ASSERT_TRUE (loaded.succeeded());
     EXPECT_EQ (loaded.kit.toJson(), expected);
 }
 
 TEST_F (KitFiles, HandCopiedJsonIsListedAndLoadedLikeASavedKit)
 {
-    ASSERT_TRUE (KitLibrary::getKitsDirectory().getChildFile ("By Hand.json")
+    ASSERT_TRUE (KitFolder::getKitsDirectory().getChildFile ("By Hand.json")
                      .replaceWithText (R"({"folderPath": "/x", "samples": ["/a.wav"], "locks": [true]})"));
 
-    EXPECT_EQ (namesOf (KitLibrary::listKits()), juce::StringArray ("By Hand"));
+    EXPECT_EQ (namesOf (KitFolder::listKits()), juce::StringArray ("By Hand"));
 
-    const auto loaded = KitLibrary::loadKit ("By Hand");
+    const auto loaded = KitFolder::loadKit ("By Hand");
     ASSERT_TRUE (loaded.succeeded());
     ASSERT_EQ (loaded.kit.pads.size(), 1u);
     EXPECT_EQ (loaded.kit.pads[0].samplePath, "/a.wav");
@@ -114,12 +114,12 @@ using KitListing = KitsFolderTest;
 
 TEST_F (KitListing, EmptyFolderListsNoKits)
 {
-    EXPECT_TRUE (KitLibrary::listKits().empty());
+    EXPECT_TRUE (KitFolder::listKits().empty());
 }
 
 TEST_F (KitListing, ListsTheFolderOwnJsonFilesInListingOrderNumberedFromOne)
 {
-    const auto folder = KitLibrary::getKitsDirectory();
+    const auto folder = KitFolder::getKitsDirectory();
 
     for (const auto* name : { "Rock.json", "Ambient.json", ".hidden.json", "Named.json.json", "notes.txt",
                               "sub/Inner.json" })
@@ -133,7 +133,7 @@ TEST_F (KitListing, ListsTheFolderOwnJsonFilesInListingOrderNumberedFromOne)
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.json"))
         expectedNames.add (file.getFileNameWithoutExtension());
 
-    const auto kits = KitLibrary::listKits();
+    const auto kits = KitFolder::listKits();
     EXPECT_EQ (namesOf (kits), expectedNames);
 
     auto sorted = namesOf (kits);
@@ -149,19 +149,19 @@ TEST_F (KitListing, ListsTheFolderOwnJsonFilesInListingOrderNumberedFromOne)
 
 TEST_F (KitListing, LeavesOutFilesWhoseNameCannotBeTypedAsAKitName)
 {
-    const auto folder = KitLibrary::getKitsDirectory();
+    const auto folder = KitFolder::getKitsDirectory();
     ASSERT_TRUE (folder.getChildFile ("Good.json").replaceWithText ("{}"));
     ASSERT_TRUE (folder.getChildFile ("Back\\slash.json").replaceWithText ("{}"));
     ASSERT_TRUE (folder.getChildFile ("Co:lon.json").replaceWithText ("{}"));
 
-    EXPECT_EQ (namesOf (KitLibrary::listKits()), juce::StringArray ("Good"));
+    EXPECT_EQ (namesOf (KitFolder::listKits()), juce::StringArray ("Good"));
 }
 
 using KitNames = KitsFolderTest;
 
 TEST_F (KitNames, RefusesNamesThatWouldReachOutsideTheKitsFolder)
 {
-    const auto folder = KitLibrary::getKitsDirectory();
+    const auto folder = KitFolder::getKitsDirectory();
 
     // Files where the unsafe names would land if taken literally; none may change.
     const auto besideKits = folder.getSiblingFile ("evil.json");
@@ -174,15 +174,15 @@ TEST_F (KitNames, RefusesNamesThatWouldReachOutsideTheKitsFolder)
                               "..\\evil", "C:evil", "a:b", "trailing/" })
     {
         SCOPED_TRACE (name);
-        const auto resolution = KitLibrary::resolveKitName (name);
+        const auto resolution = KitFolder::resolveKitName (name);
 
-        EXPECT_EQ (resolution.status, KitLibrary::NameResolution::Status::unsafeName);
+        EXPECT_EQ (resolution.status, KitFolder::NameResolution::Status::unsafeName);
         EXPECT_EQ (resolution.file, juce::File());
         EXPECT_EQ (resolution.refusalMessage, "A kit name cannot contain any of these characters: / \\ :");
 
-        EXPECT_FALSE (KitLibrary::saveKit (name, makeTwelvePadKit ("x")));
-        EXPECT_EQ (KitLibrary::loadKit (name).status, KitLibrary::LoadResult::Status::notFound);
-        EXPECT_FALSE (KitLibrary::deleteKit (name));
+        EXPECT_FALSE (KitFolder::saveKit (name, makeTwelvePadKit ("x")));
+        EXPECT_EQ (KitFolder::loadKit (name).status, KitFolder::LoadResult::Status::notFound);
+        EXPECT_FALSE (KitFolder::deleteKit (name));
     }
 
     EXPECT_EQ (filesBelow (home.getFolder()), before);
@@ -193,17 +193,17 @@ TEST_F (KitNames, RefusesNamesThatWouldReachOutsideTheKitsFolder)
 
 TEST_F (KitNames, EmptyNameIsRefusedWithoutAMessage)
 {
-    const auto resolution = KitLibrary::resolveKitName ("");
+    const auto resolution = KitFolder::resolveKitName ("");
 
-    EXPECT_EQ (resolution.status, KitLibrary::NameResolution::Status::emptyName);
+    EXPECT_EQ (resolution.status, KitFolder::NameResolution::Status::emptyName);
     EXPECT_TRUE (resolution.refusalMessage.isEmpty());
-    EXPECT_FALSE (KitLibrary::saveKit ("", makeTwelvePadKit ("x")));
-    EXPECT_TRUE (filesBelow (KitLibrary::getKitsDirectory()).isEmpty());
+    EXPECT_FALSE (KitFolder::saveKit ("", makeTwelvePadKit ("x")));
+    EXPECT_TRUE (filesBelow (KitFolder::getKitsDirectory()).isEmpty());
 }
 
 TEST_F (KitNames, UnusualNamesStayInTheKitsFolderAndAreListedAsTyped)
 {
-    const auto folder = KitLibrary::getKitsDirectory();
+    const auto folder = KitFolder::getKitsDirectory();
 
     for (const auto* name : { "..", ".", "a..b", "~", "~root", " spaced ", "kit.json", ".hidden",
                               "Ünïcødé 鼓", "untitled kit" })
@@ -211,16 +211,16 @@ TEST_F (KitNames, UnusualNamesStayInTheKitsFolderAndAreListedAsTyped)
         const auto typed = utf8 (name);
         SCOPED_TRACE (name);
 
-        const auto resolution = KitLibrary::resolveKitName (typed);
+        const auto resolution = KitFolder::resolveKitName (typed);
         ASSERT_TRUE (resolution.isValid());
         EXPECT_EQ (resolution.file.getParentDirectory(), folder);
         EXPECT_EQ (resolution.file.getFileName(), typed + ".json");
 
-        ASSERT_TRUE (KitLibrary::saveKit (typed, makeTwelvePadKit ("x")));
-        EXPECT_EQ (namesOf (KitLibrary::listKits()), juce::StringArray (typed));
-        EXPECT_TRUE (KitLibrary::loadKit (typed).succeeded());
+        ASSERT_TRUE (KitFolder::saveKit (typed, makeTwelvePadKit ("x")));
+        EXPECT_EQ (namesOf (KitFolder::listKits()), juce::StringArray (typed));
+        EXPECT_TRUE (KitFolder::loadKit (typed).succeeded());
 
-        EXPECT_TRUE (KitLibrary::deleteKit (typed));
+        EXPECT_TRUE (KitFolder::deleteKit (typed));
         EXPECT_TRUE (filesBelow (home.getFolder()).isEmpty());
     }
 }
@@ -229,16 +229,16 @@ TEST_F (KitNames, SaveAndDeleteReplaceALinkInTheFolderNotTheFileItPointsTo)
 {
     const auto outside = home.getChild ("outside.json");
     ASSERT_TRUE (outside.replaceWithText ("keep"));
-    const auto link = KitLibrary::getKitsDirectory().getChildFile ("Linked.json");
+    const auto link = KitFolder::getKitsDirectory().getChildFile ("Linked.json");
     ASSERT_TRUE (outside.createSymbolicLink (link, false));
 
-    ASSERT_TRUE (KitLibrary::saveKit ("Linked", makeTwelvePadKit ("x")));
+    ASSERT_TRUE (KitFolder::saveKit ("Linked", makeTwelvePadKit ("x")));
     EXPECT_FALSE (link.isSymbolicLink());
     EXPECT_EQ (outside.loadFileAsString(), "keep");
 
     ASSERT_TRUE (link.deleteFile());
     ASSERT_TRUE (outside.createSymbolicLink (link, false));
-    EXPECT_TRUE (KitLibrary::deleteKit ("Linked"));
+    EXPECT_TRUE (KitFolder::deleteKit ("Linked"));
     EXPECT_FALSE (link.isSymbolicLink());
     EXPECT_EQ (outside.loadFileAsString(), "keep");
 }
@@ -247,8 +247,8 @@ using KitFailures = KitsFolderTest;
 
 TEST_F (KitFailures, LoadingReportsMissingUnreadableAndNonObjectFiles)
 {
-    using Status = KitLibrary::LoadResult::Status;
-    const auto folder = KitLibrary::getKitsDirectory();
+    using Status = KitFolder::LoadResult::Status;
+    const auto folder = KitFolder::getKitsDirectory();
 
     ASSERT_TRUE (folder.getChildFile ("Folder.json").createDirectory());
     ASSERT_TRUE (folder.getChildFile ("Empty.json").create());
@@ -277,7 +277,7 @@ TEST_F (KitFailures, LoadingReportsMissingUnreadableAndNonObjectFiles)
             continue;
         }
 
-        const auto result = KitLibrary::loadKit (name);
+        const auto result = KitFolder::loadKit (name);
         EXPECT_EQ (result.status, status);
         EXPECT_EQ (result.succeeded(), status == Status::loaded);
     }
@@ -285,27 +285,27 @@ TEST_F (KitFailures, LoadingReportsMissingUnreadableAndNonObjectFiles)
 
 TEST_F (KitFailures, SavingOntoAFolderFailsAndLeavesItAlone)
 {
-    const auto target = KitLibrary::getKitsDirectory().getChildFile ("Taken.json");
+    const auto target = KitFolder::getKitsDirectory().getChildFile ("Taken.json");
     ASSERT_TRUE (writeFile (target.getChildFile ("inside.txt"), "keep"));
 
-    EXPECT_FALSE (KitLibrary::saveKit ("Taken", makeTwelvePadKit ("x")));
+    EXPECT_FALSE (KitFolder::saveKit ("Taken", makeTwelvePadKit ("x")));
     EXPECT_EQ (target.getChildFile ("inside.txt").loadFileAsString(), "keep");
-    EXPECT_EQ (filesBelow (KitLibrary::getKitsDirectory()), juce::StringArray ("Taken.json/inside.txt"));
+    EXPECT_EQ (filesBelow (KitFolder::getKitsDirectory()), juce::StringArray ("Taken.json/inside.txt"));
 }
 
 TEST_F (KitFailures, DeletingReportsWhetherAKitFileWasRemoved)
 {
-    const auto folder = KitLibrary::getKitsDirectory();
-    ASSERT_TRUE (KitLibrary::saveKit ("Foo", makeTwelvePadKit ("x")));
+    const auto folder = KitFolder::getKitsDirectory();
+    ASSERT_TRUE (KitFolder::saveKit ("Foo", makeTwelvePadKit ("x")));
     ASSERT_TRUE (folder.getChildFile ("Empty Folder.json").createDirectory());
 
-    EXPECT_TRUE (KitLibrary::deleteKit ("Foo"));
+    EXPECT_TRUE (KitFolder::deleteKit ("Foo"));
     EXPECT_FALSE (folder.getChildFile ("Foo.json").exists());
 
     // Already gone (removed by another program between the click and the confirmation).
-    EXPECT_FALSE (KitLibrary::deleteKit ("Foo"));
+    EXPECT_FALSE (KitFolder::deleteKit ("Foo"));
 
     // A folder of a kit's name is no kit: even an empty one is kept.
-    EXPECT_FALSE (KitLibrary::deleteKit ("Empty Folder"));
+    EXPECT_FALSE (KitFolder::deleteKit ("Empty Folder"));
     EXPECT_TRUE (folder.getChildFile ("Empty Folder.json").isDirectory());
 }

@@ -1,7 +1,7 @@
 #include "KitTestSupport.h"
 #include "ScopedHomeFolder.h"
 #include "ValtorineAudioProcessor.h"
-#include "kit/KitLibrary.h"
+#include "kit/KitFolder.h"
 #include "kit/ProcessorKitBridge.h"
 
 #include <gtest/gtest.h>
@@ -214,8 +214,8 @@ TEST_F (KitRoundTrip, SavedPadsComeBackIntoAnotherProcessor)
     source.padLocked[at (6)] = true;
     source.setSampleFolder (samples.getChild (utf8 ("Größe")));
 
-    ASSERT_TRUE (KitLibrary::saveKit ("Round Trip", ProcessorKitBridge::capture (source)));
-    const auto loaded = KitLibrary::loadKit ("Round Trip");
+    ASSERT_TRUE (KitFolder::saveKit ("Round Trip", ProcessorKitBridge::capture (source)));
+    const auto loaded = KitFolder::loadKit ("Round Trip");
     ASSERT_TRUE (loaded.succeeded());
 
     // Locked first, so the folder's re-roll leaves the pads the kit holds no sample for empty.

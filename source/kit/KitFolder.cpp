@@ -1,4 +1,4 @@
-#include "KitLibrary.h"
+#include "KitFolder.h"
 
 namespace
 {
@@ -6,7 +6,7 @@ juce::String makeRefusalMessage()
 {
     juce::StringArray characters;
 
-    for (auto p = juce::CharPointer_UTF8 (KitLibrary::forbiddenNameCharacters); ! p.isEmpty();)
+    for (auto p = juce::CharPointer_UTF8 (KitFolder::forbiddenNameCharacters); ! p.isEmpty();)
         characters.add (juce::String::charToString (p.getAndAdvance()));
 
     return "A kit name cannot contain any of these characters: " + characters.joinIntoString (" ");
@@ -14,7 +14,7 @@ juce::String makeRefusalMessage()
 
 bool isAcceptableName (const juce::String& name)
 {
-    return name.isNotEmpty() && ! name.containsAnyOf (KitLibrary::forbiddenNameCharacters);
+    return name.isNotEmpty() && ! name.containsAnyOf (KitFolder::forbiddenNameCharacters);
 }
 
 bool writeReplacing (const juce::File& target, const juce::String& text)
@@ -44,7 +44,7 @@ bool writeReplacing (const juce::File& target, const juce::String& text)
 }
 } // namespace
 
-juce::File KitLibrary::getKitsDirectory()
+juce::File KitFolder::getKitsDirectory()
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
                             .getChildFile ("Tarnwick/Norvik/kits");
@@ -55,7 +55,7 @@ juce::File KitLibrary::getKitsDirectory()
     return folder;
 }
 
-std::vector<KitLibrary::ListedKit> KitLibrary::listKits()
+std::vector<KitFolder::ListedKit> KitFolder::listKits()
 {
     std::vector<ListedKit> kits;
 
@@ -70,7 +70,7 @@ std::vector<KitLibrary::ListedKit> KitLibrary::listKits()
     return kits;
 }
 
-KitLibrary::NameResolution KitLibrary::resolveKitName (const juce::String& name)
+KitFolder::NameResolution KitFolder::resolveKitName (const juce::String& name)
 {
     NameResolution resolution;
 
@@ -95,13 +95,13 @@ KitLibrary::NameResolution KitLibrary::resolveKitName (const juce::String& name)
     return resolution;
 }
 
-bool KitLibrary::saveKit (const juce::String& name, const KitDocument& kit)
+bool KitFolder::saveKit (const juce::String& name, const KitDocument& kit)
 {
     const auto resolution = resolveKitName (name);
     return resolution.isValid() && writeReplacing (resolution.file, kit.toJson());
 }
 
-KitLibrary::LoadResult KitLibrary::loadKit (const juce::String& name)
+KitFolder::LoadResult KitFolder::loadKit (const juce::String& name)
 {
     LoadResult result;
     const auto resolution = resolveKitName (name);
@@ -150,7 +150,7 @@ KitLibrary::LoadResult KitLibrary::loadKit (const juce::String& name)
     return result;
 }
 
-bool KitLibrary::deleteKit (const juce::String& name)
+bool KitFolder::deleteKit (const juce::String& name)
 {
     const auto resolution = resolveKitName (name);
 

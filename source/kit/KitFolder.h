@@ -10,7 +10,7 @@
     Every call resolves the folder afresh and creates it when missing, so a folder removed
     while the plug-in runs comes back on the next use. Kit files are only ever written or
     deleted directly inside that folder: names that would reach elsewhere are refused. */
-class KitLibrary
+class KitFolder
 {
 public:
     static constexpr const char* kitFileExtension = ".json";
