@@ -127,11 +127,13 @@ KitModel ValtorineAudioProcessor::capturePads() const
 
     for (int pad = 0; pad < numPads; ++pad)
         kit.pads[static_cast<size_t> (pad)] = { padSamplePaths[pad], padSampleNames[pad], padLocked[pad],
-                                                padSampleMissing[pad], padRoles[pad], padRoleFellBack[pad] };
+                                                padSampleMissing[pad], padRoles[pad], padRoleFellBack[pad],
+                                                -1, padMixes[pad] };
 
     kit.folderPath = sampleFolder.getFullPathName();
     kit.folderLoaded = folderLoaded;
     kit.gmKitMode = padEngine.isGmKitMode();
+    kit.matchLevels = matchLevels;
     return kit;
 }
 
@@ -191,10 +193,14 @@ KitApplied ValtorineAudioProcessor::applyKit (const KitModel& kit, const KitAppl
     {
         const auto& target = kit.pads[pad];
         padLocked[pad] = target.locked;
+        padMixes[pad] = target.mix;
 
         if (applyPadSample (static_cast<int> (pad), target, policy))
             ++applied.relinkedPads;
     }
+
+    matchLevels = kit.matchLevels;
+    publishMix();
 
     if (policy.isHostRestore)
     {
@@ -321,6 +327,40 @@ void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     // The buffer also holds the input bus's channels; the output layout decides the mix.
     padEngine.render (buffer, midiMessages, std::min (buffer.getNumChannels(), getTotalNumOutputChannels()));
 }
+
+void ValtorineAudioProcessor::setPadMix (int padIndex, const PadMix& mix)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    padMixes[padIndex] = mix;
+    publishMix();
+}
+
+void ValtorineAudioProcessor::setMatchLevels (bool shouldMatch)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    matchLevels = shouldMatch;
+    publishMix();
+}
+
+void ValtorineAudioProcessor::publishMix()
+{
+    std::array<PadMix, numPads> mixes;
+    std::array<float, numPads> trims {}, velocityAmounts {};
+    std::array<int, numPads> chokeGroups {};
+
+    for (size_t pad = 0; pad < numPads; ++pad)
+    {
+        mixes[pad] = padMixes[pad];
+        trims[pad] = matchLevels ? padLevelTrims[pad] : 0.0f;
+        velocityAmounts[pad] = padMixes[pad].velocityAmount;
+        chokeGroups[pad] = padMixes[pad].chokeGroup;
+    }
+
+    padEngine.setMix (MixGains::compute (mixes, trims), velocityAmounts, chokeGroups);
+}
+
+float ValtorineAudioProcessor::takePadPeak (int padIndex) { return padEngine.takePadPeak (padIndex); }
+float ValtorineAudioProcessor::takeOutputPeak() { return padEngine.takeOutputPeak(); }
 
 void ValtorineAudioProcessor::auditionPad (int padIndex)
 {

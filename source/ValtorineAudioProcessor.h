@@ -115,6 +115,18 @@ public:
         before become the step Undo goes back to, and Redo's steps end. A call made inside
         another's action belongs to the outer step. Message thread. */
     void recordPadsStep (const std::function<void()>& action);
+    /** Gives the pad mix settings, under padStateLock. Level, pan, velocity amount, choke
+        group, mute and solo reach the audio thread at once. */
+    void setPadMix (int padIndex, const PadMix& mix);
+    /** Turns level matching on or off, under padStateLock: each pad's trim was measured when
+        its sample loaded. */
+    void setMatchLevels (bool shouldMatch);
+    /** The highest level the pad added to the mix since the last call, as a gain; the meters'
+        reads. Message thread. */
+    float takePadPeak (int padIndex);
+    /** The mix's highest level before the soft clip since the last call, as a gain. */
+    float takeOutputPeak();
+
     /** Takes the pads back to before the latest step of rollHistory, keeping the present pads
         for redo; false when there is no step. Under padStateLock. */
     bool undoPadsStep();
@@ -156,6 +168,12 @@ public:
     PadRole padRoles[numPads];
     /** The pad's last pick found no file of its role and took one from the whole folder. */
     bool padRoleFellBack[numPads] {};
+    /** Each pad's mix settings: they belong to the pad and stay when its sample changes. */
+    PadMix padMixes[numPads];
+    /** The trim in dB that brings each pad's sample to its role's level, measured once when
+        the sample loaded, so that two renders of one project match; 0 when unknown. */
+    float padLevelTrims[numPads] {};
+    bool matchLevels = false;
     juce::File sampleFolder;
     juce::StringArray sampleFiles;
     bool folderLoaded = false;
@@ -203,6 +221,8 @@ private:
     bool applyFolder (const KitModel& kit, const KitApplyPolicy& policy);
     /** Gives the pad the kit's sample; true when that was by relinking its namesake. */
     bool applyPadSample (int padIndex, const KitModel::Pad& pad, const KitApplyPolicy& policy);
+    /** Hands the pads' mix settings (and the trims while levels are matched) to the engine. */
+    void publishMix();
     /** The samples the other pads hold: a pick for padIndex leaves them out where it can. */
     juce::StringArray pathsHeldByOtherPads (int padIndex) const;
 

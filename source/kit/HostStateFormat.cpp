@@ -28,6 +28,9 @@ juce::ValueTree HostStateFormat::write (const KitModel& kit, bool withSampleSize
     if (hasRoles)
         state.setProperty ("gmKit", kit.gmKitMode, nullptr);
 
+    if (kit.matchLevels)
+        state.setProperty ("matchLevels", true, nullptr);
+
     for (const auto& pad : kit.pads)
     {
         juce::ValueTree padState ("PAD");
@@ -42,6 +45,12 @@ juce::ValueTree HostStateFormat::write (const KitModel& kit, bool withSampleSize
             withSampleSizes && ! pad.sampleMissing && juce::File::isAbsolutePath (pad.samplePath) && sample.existsAsFile())
             padState.setProperty ("sampleSize", sample.getSize(), nullptr);
 
+        juce::NamedValueSet mixProperties;
+        pad.mix.writeTo (mixProperties);
+
+        for (const auto& property : mixProperties)
+            padState.setProperty (property.name, property.value, nullptr);
+
         state.appendChild (padState, nullptr);
     }
 
@@ -54,6 +63,7 @@ KitModel HostStateFormat::read (const juce::ValueTree& state)
     kit.folderPath = state.getProperty ("sampleFolder").toString();
     kit.folderLoaded = static_cast<bool> (state.getProperty ("folderLoaded", false));
     kit.gmKitMode = static_cast<bool> (state.getProperty ("gmKit", false));
+    kit.matchLevels = state.getProperty ("matchLevels").isBool() && static_cast<bool> (state.getProperty ("matchLevels"));
     kit.numListedPads = std::min (KitModel::numPads, static_cast<size_t> (state.getNumChildren()));
 
     // A state from before roles existed reads as every pad any; the pads it does not list too.
@@ -66,6 +76,13 @@ KitModel HostStateFormat::read (const juce::ValueTree& state)
         target.samplePath = padState.getProperty ("samplePath").toString();
         target.sampleName = padState.getProperty ("sampleName").toString();
         target.sampleSize = static_cast<juce::int64> (padState.getProperty ("sampleSize", -1));
+
+        juce::NamedValueSet properties;
+
+        for (int i = 0; i < padState.getNumProperties(); ++i)
+            properties.set (padState.getPropertyName (i), padState.getProperty (padState.getPropertyName (i)));
+
+        target.mix = PadMix::readFrom (properties);
     }
 
     return kit;

@@ -1,6 +1,7 @@
 #include "KitDocument.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -11,6 +12,8 @@ constexpr auto locksKey = "locks";
 constexpr auto folderPathKey = "folderPath";
 constexpr auto rolesKey = "roles";
 constexpr auto gmKitKey = "gmKit";
+constexpr auto mixKey = "mix";
+constexpr auto matchLevelsKey = "matchLevels";
 constexpr int maximumPads = 12;
 
 // A kit is two levels deep. The JSON parser recurses once per level, so a file of a million
@@ -101,6 +104,35 @@ void appendQuoted (juce::String& out, const juce::String& text)
     out << '"';
 }
 
+/** A number as JSON, with the digits that read back as the same float or double. */
+juce::String numberText (const juce::var& value)
+{
+    if (value.isInt() || value.isInt64())
+        return value.toString();
+
+    char text[32];
+    std::snprintf (text, sizeof (text), "%.17g", static_cast<double> (value));
+    return text;
+}
+
+/** The pad's mix settings away from their defaults as one object on one line: {} for none. */
+void appendMixObject (juce::String& out, const PadMix& mix)
+{
+    juce::NamedValueSet properties;
+    mix.writeTo (properties);
+    out << "{";
+
+    for (int i = 0; i < properties.size(); ++i)
+    {
+        const auto& value = *properties.getVarPointerAt (i);
+        out << (i == 0 ? "" : ", ");
+        appendQuoted (out, properties.getName (i).toString());
+        out << ": " << (value.isBool() ? juce::String (static_cast<bool> (value) ? "true" : "false") : numberText (value));
+    }
+
+    out << "}";
+}
+
 template <typename Item, typename AppendItem>
 void appendArrayMember (juce::String& out, const char* name, const std::vector<Item>& items,
                         AppendItem appendItem)
@@ -144,6 +176,15 @@ juce::String KitDocument::toJson() const
         out << "  \"" << gmKitKey << "\": " << (gmKit ? "true" : "false");
     }
 
+    if (std::any_of (pads.begin(), pads.end(), [] (const Pad& pad) { return ! pad.mix.isDefault(); }))
+    {
+        out << "," << lineBreak;
+        appendArrayMember (out, mixKey, pads, [] (juce::String& o, const Pad& pad) { appendMixObject (o, pad.mix); });
+    }
+
+    if (matchLevels)
+        out << "," << lineBreak << "  \"" << matchLevelsKey << "\": true";
+
     out << lineBreak << "}";
     return out;
 }
@@ -180,6 +221,8 @@ std::optional<KitDocument> KitDocument::fromJson (const juce::String& fileText)
     const auto* samples = object->getProperty (samplesKey).getArray();
     const auto* locks = object->getProperty (locksKey).getArray();
     const auto* roles = object->getProperty (rolesKey).getArray();
+    const auto* mixes = object->getProperty (mixKey).getArray();
+    kit.matchLevels = object->getProperty (matchLevelsKey).isBool() && static_cast<bool> (object->getProperty (matchLevelsKey));
 
     if (samples == nullptr || locks == nullptr)
         return kit;
@@ -194,6 +237,10 @@ std::optional<KitDocument> KitDocument::fromJson (const juce::String& fileText)
 
         if (roles != nullptr && i < roles->size() && roles->getReference (i).isString())
             pad.role = PadRoles::fromIdentifier (roles->getReference (i).toString());
+
+        if (mixes != nullptr && i < mixes->size())
+            if (auto* settings = mixes->getReference (i).getDynamicObject())
+                pad.mix = PadMix::readFrom (settings->getProperties());
 
         kit.pads.push_back (pad);
     }

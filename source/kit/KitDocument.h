@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/PadMix.h"
 #include "picking/PadRoles.h"
 
 #include <juce_core/juce_core.h>
@@ -22,6 +23,7 @@ struct KitDocument
         juce::String samplePath; // empty for a pad without a sample
         bool locked = false;
         PadRole role; // any unless set
+        PadMix mix;
     };
 
     /** The pads the kit sets, from pad 0 on. A written kit always has twelve; a read one may
@@ -29,17 +31,21 @@ struct KitDocument
     std::vector<Pad> pads;
     juce::String folderPath;
     bool gmKit = false;
+    bool matchLevels = false;
 
     /** The kit file's text: CR LF line breaks, two-space indent, raw UTF-8, no final line break.
         Written by hand because the JUCE 7 formatter escapes every non-ASCII character and
         writes BEL as the invalid escape \a. A kit with a role or in GM kit mode adds "roles"
         and "gmKit" after the other members, which older readers ignore; any other kit is
-        written exactly as before roles existed. */
+        written exactly as before roles existed. Likewise a kit with mix settings adds "mix", one
+        object per pad holding the settings away from their defaults, and a kit matching levels
+        adds "matchLevels". */
     juce::String toJson() const;
 
     /** Interprets a kit file's text. Returns nothing unless the top level is a JSON object
         (or when the text nests more than 64 levels deep); members missing or of the wrong
-        type leave their part of the kit empty. Roles missing or unknown read as any. */
+        type leave their part of the kit empty. Roles missing or unknown read as any; mix
+        settings missing, out of range or of the wrong type read as PadMix::readFrom does. */
     static std::optional<KitDocument> fromJson (const juce::String& text);
 
 };

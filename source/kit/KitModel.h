@@ -1,13 +1,15 @@
 #pragma once
 
+#include "kit/PadMix.h"
 #include "picking/PadRoles.h"
 
 #include <juce_core/juce_core.h>
 
 #include <array>
 
-/** Everything a kit is, as one value: per pad the sample's path and name, the lock, the role
-    and whether the file was missing, plus the sample folder and the GM kit mode. The host's
+/** Everything a kit is, as one value: per pad the sample's path and name, the lock, the role,
+    whether the file was missing and the mix settings, plus the sample folder, the GM kit mode
+    and whether levels are matched. The host's
     state, kit files, undo and the command's --kit all become one of these, and the processor
     applies it with the rules of its source (KitApplyPolicy). Any thread; a plain value. */
 struct KitModel
@@ -25,6 +27,7 @@ struct KitModel
         /** The file's size in bytes where the source knew it (a host state saved while
             relinking was on), else -1: a relink then tells namesakes apart. */
         juce::int64 sampleSize = -1;
+        PadMix mix;
 
         /** Equal when a user would see no difference (the size is only a hint). */
         bool operator== (const Pad& other) const;
@@ -40,8 +43,10 @@ struct KitModel
     /** Whether a folder had been chosen (the window then shows the pads, not the welcome). */
     bool folderLoaded = false;
     bool gmKitMode = false;
+    /** Each pad gets the trim that brings its sample to its role's level. */
+    bool matchLevels = false;
 
-    /** Equal pads, folder and mode: an action that leaves these alone is no undo step. */
+    /** Equal pads, folder, mode and level matching: an action that leaves these alone is no undo step. */
     bool operator== (const KitModel& other) const;
     bool operator!= (const KitModel& other) const { return ! (*this == other); }
 };

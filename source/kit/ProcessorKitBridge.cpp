@@ -10,10 +10,14 @@ KitDocument ProcessorKitBridge::capture (const ValtorineAudioProcessor& processo
     KitDocument kit;
 
     for (const auto& pad : model.pads)
+    {
         kit.pads.push_back ({ pad.samplePath, pad.locked, pad.role });
+        kit.pads.back().mix = pad.mix;
+    }
 
     kit.folderPath = model.folderPath;
     kit.gmKit = model.gmKitMode;
+    kit.matchLevels = model.matchLevels;
     return kit;
 }
 
@@ -27,11 +31,13 @@ KitModel ProcessorKitBridge::toModel (const KitDocument& kit)
         model.pads[pad].samplePath = kit.pads[pad].samplePath;
         model.pads[pad].locked = kit.pads[pad].locked;
         model.pads[pad].role = kit.pads[pad].role;
+        model.pads[pad].mix = kit.pads[pad].mix;
     }
 
     model.folderPath = kit.folderPath;
     model.folderLoaded = true;
     model.gmKitMode = kit.gmKit;
+    model.matchLevels = kit.matchLevels;
     return model;
 }
 

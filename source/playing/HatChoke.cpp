@@ -21,6 +21,22 @@ HatChoke::HatChoke()
         fadeLeft[pad] = 0;
         fadeLength[pad] = 1;
         fadeTrigger[pad] = 0;
+        groupCuts[pad] = 0;
+    }
+}
+
+void HatChoke::setChokeGroups (const int* groups, int numPads) noexcept
+{
+    for (int pad = 0; pad < std::min (numPads, maximumPads); ++pad)
+    {
+        std::uint32_t members = 0;
+
+        if (groups[pad] != 0)
+            for (int other = 0; other < std::min (numPads, maximumPads); ++other)
+                if (other != pad && groups[other] == groups[pad])
+                    members |= 1u << other;
+
+        groupCuts[pad].store (members, std::memory_order_relaxed);
     }
 }
 
@@ -48,12 +64,14 @@ int HatChoke::fadeFrames() const noexcept
 
 std::uint32_t HatChoke::padsCutBy (int pad) const noexcept
 {
+    const auto byGroup = groupCuts[pad].load (std::memory_order_relaxed);
+
     if (! enabled.load (std::memory_order_relaxed)
         || (cutting.load (std::memory_order_relaxed) & (1u << pad)) == 0)
-        return 0;
+        return byGroup;
 
     // A pad that is both never cuts itself.
-    return cut.load (std::memory_order_relaxed) & ~(1u << pad);
+    return byGroup | (cut.load (std::memory_order_relaxed) & ~(1u << pad));
 }
 
 void HatChoke::startFade (int pad, int triggerCount) noexcept

@@ -3,17 +3,64 @@
 #include "playing/SoftClipper.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
 // Output is built in chunks of this many frames on the stack, so any block size renders
 // without allocating and a mono output can be mixed down before the soft clip.
 constexpr int renderChunkFrames = 256;
-} // namespace
 
 static_assert (PadEngine::numPads <= HatChoke::maximumPads);
 
-PadEngine::PadEngine (PadVoices padVoices) : voices (padVoices) {}
+/** The level of a block's samples, as a gain. */
+float peakOf (const float* samples, int numSamples) noexcept
+{
+    const auto range = juce::FloatVectorOperations::findMinAndMax (samples, numSamples);
+    return std::max (-range.getStart(), range.getEnd());
+}
+
+/** Raises the meter to level; the message thread resets it when it reads. */
+void raisePeak (std::atomic<float>& peak, float level) noexcept
+{
+    if (level > peak.load (std::memory_order_relaxed))
+        peak.store (level, std::memory_order_relaxed);
+}
+} // namespace
+
+PadEngine::PadEngine (PadVoices padVoices) : voices (padVoices)
+{
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        gainsLeft[pad] = 1.0f;
+        gainsRight[pad] = 1.0f;
+        velocityAmounts[pad] = 1.0f;
+        padPeaks[pad] = 0.0f;
+    }
+}
+
+void PadEngine::setMix (const std::array<MixGains::Stereo, numPads>& gains, const std::array<float, numPads>& amounts,
+                        const std::array<int, numPads>& chokeGroups) noexcept
+{
+    for (size_t pad = 0; pad < numPads; ++pad)
+    {
+        gainsLeft[pad].store (gains[pad].left, std::memory_order_relaxed);
+        gainsRight[pad].store (gains[pad].right, std::memory_order_relaxed);
+        velocityAmounts[pad].store (amounts[pad], std::memory_order_relaxed);
+    }
+
+    hatChoke.setChokeGroups (chokeGroups.data(), numPads);
+}
+
+float PadEngine::takePadPeak (int padIndex) noexcept
+{
+    return padPeaks[padIndex].exchange (0.0f, std::memory_order_relaxed);
+}
+
+float PadEngine::takeOutputPeak() noexcept
+{
+    return outputPeak.exchange (0.0f, std::memory_order_relaxed);
+}
 
 void PadEngine::setSampleRate (double sampleRate) noexcept
 {
@@ -42,10 +89,12 @@ bool PadEngine::isGmKitMode() const noexcept
     return gmKitMode.load();
 }
 
-void PadEngine::startPad (int padIndex, float gain) noexcept
+void PadEngine::startPad (int padIndex, float velocityGain) noexcept
 {
+    // 1 - a + a * v: at the default amount of 1 exactly v, the gain a pad had before amounts.
+    const auto amount = velocityAmounts[padIndex].load (std::memory_order_relaxed);
     voices.positions[padIndex].store (0);
-    voices.gains[padIndex].store (gain);
+    voices.gains[padIndex].store (1.0f - amount + amount * velocityGain);
     voices.triggerCounts[padIndex].fetch_add (1);
     cutPadsChokedBy (padIndex);
 }
@@ -89,6 +138,8 @@ void PadEngine::renderPads (float* left, float* right, int startFrame, int endFr
         const auto* sourceLeft = source.getReadPointer (0, startPosition);
         const auto* sourceRight = source.getReadPointer (source.getNumChannels() > 1 ? 1 : 0, startPosition);
         const auto gain = voices.gains[pad].load();
+        const auto gainLeft = gain * gainsLeft[pad].load (std::memory_order_relaxed);
+        const auto gainRight = gain * gainsRight[pad].load (std::memory_order_relaxed);
         auto framesToPlay = std::min (frames, length - startPosition);
         const auto fadeLeft = hatChoke.framesLeft (pad, voices.triggerCounts[pad].load (std::memory_order_relaxed));
         bool fadedOut = false;
@@ -101,9 +152,11 @@ void PadEngine::renderPads (float* left, float* right, int startFrame, int endFr
 
             for (int i = 0; i < framesToPlay; ++i)
             {
-                const auto fadedGain = gain * step * static_cast<float> (fadeLeft - i - 1);
-                left[startFrame + i] += sourceLeft[i] * fadedGain;
-                right[startFrame + i] += sourceRight[i] * fadedGain;
+                // Multiplied in the order a pad without mix settings always used, so that at the
+                // defaults the result is the same to the bit.
+                const auto framesAfter = static_cast<float> (fadeLeft - i - 1);
+                left[startFrame + i] += sourceLeft[i] * (gainLeft * step * framesAfter);
+                right[startFrame + i] += sourceRight[i] * (gainRight * step * framesAfter);
             }
 
             hatChoke.advance (pad, framesToPlay);
@@ -113,10 +166,14 @@ void PadEngine::renderPads (float* left, float* right, int startFrame, int endFr
         {
             for (int i = 0; i < framesToPlay; ++i)
             {
-                left[startFrame + i] += sourceLeft[i] * gain;
-                right[startFrame + i] += sourceRight[i] * gain;
+                left[startFrame + i] += sourceLeft[i] * gainLeft;
+                right[startFrame + i] += sourceRight[i] * gainRight;
             }
         }
+
+        const auto sourcePeak = sourceLeft == sourceRight ? peakOf (sourceLeft, framesToPlay)
+                                                          : std::max (peakOf (sourceLeft, framesToPlay), peakOf (sourceRight, framesToPlay));
+        raisePeak (padPeaks[pad], sourcePeak * std::max (std::abs (gainLeft), std::abs (gainRight)));
 
         auto endPosition = startPosition + framesToPlay;
 
@@ -195,6 +252,8 @@ void PadEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer
             renderPads (mixLeft, mixRight, rendered, segmentEnd, chunkStart + segmentEnd == numFrames);
             rendered = segmentEnd;
         }
+
+        raisePeak (outputPeak, std::max (peakOf (mixLeft, chunkFrames), peakOf (mixRight, chunkFrames)));
 
         if (numOutputs >= 2)
         {

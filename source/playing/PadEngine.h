@@ -3,9 +3,11 @@
 #include "picking/PadRoles.h"
 #include "playing/GmDrumMap.h"
 #include "playing/HatChoke.h"
+#include "playing/MixGains.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -21,12 +23,14 @@ struct PadVoices
     std::atomic<int>* triggerCounts;
 };
 
-/** Plays the pads: routes each note-on to its pad, starts the pad at the note's frame, applies
-    the hi-hat choke, mixes every sounding pad and soft-clips the mix into the output.
+/** Plays the pads: routes each note-on to its pad, starts the pad at the note's frame with the
+    gain its velocity and velocity amount give, applies the hi-hat choke and the choke groups,
+    mixes every sounding pad at its level and pan, meters the pads and the mix, and soft-clips
+    the mix into the output.
 
     render runs on the audio thread and neither allocates nor locks. The routing (mode and
-    hi-hat pads) and the rate are published from any thread through atomics; audition is called
-    from the message thread. The buffers and lengths may only change while render cannot run
+    hi-hat pads), the mix and the rate are published from any thread through atomics; audition
+    and the meters' reads come from the message thread. The buffers and lengths may only change while render cannot run
     (the owner swaps them under the callback lock the plug-in clients hold around a block). */
 class PadEngine
 {
@@ -41,6 +45,16 @@ public:
         which pads are hi-hats; the choke cuts only in GM kit mode. */
     void setRouting (const PadRole (&roles)[numPads], bool gmKitMode) noexcept;
     bool isGmKitMode() const noexcept;
+
+    /** The pads' gains (MixGains), velocity amounts and choke groups (0 for none). */
+    void setMix (const std::array<MixGains::Stereo, numPads>& gains, const std::array<float, numPads>& velocityAmounts,
+                 const std::array<int, numPads>& chokeGroups) noexcept;
+
+    /** The highest sample level the pad added to the mix since the last call, as a gain. */
+    float takePadPeak (int padIndex) noexcept;
+    /** The highest level of the mix before the soft clip since the last call, as a gain: above
+        1 the clipper bends the sound audibly. */
+    float takeOutputPeak() noexcept;
 
     /** Starts the pad at once as a note-on of velocity 127 does (position 0, gain 1.0, one
         more trigger, in that order), so a window can show it; the choke the start brings
@@ -61,6 +75,9 @@ private:
     HatChoke hatChoke;
     /** Read once per block to choose the note routing. */
     std::atomic<bool> gmKitMode { false };
+    std::atomic<float> gainsLeft[numPads], gainsRight[numPads], velocityAmounts[numPads];
+    std::atomic<float> padPeaks[numPads];
+    std::atomic<float> outputPeak { 0.0f };
     /** Pads auditioned since the last block, one bit each, whose choke the next block applies. */
     std::atomic<std::uint32_t> pendingAuditions { 0 };
 };
