@@ -12,12 +12,12 @@ bool isUncompressed (const juce::AudioFormatReader& reader)
     const auto& format = reader.getFormatName();
     return format == "WAV file" || format == "AIFF file";
 }
+} // namespace
 
-/** Whether a pad can hold this many frames: a 32-bit frame count, and stereo float audio in a
-    quarter of the machine's memory. */
-bool fitsAPad (double frames)
+bool SampleSizeCheck::fitsAPad (double frames)
 {
-    if (frames < 0.0 || frames > static_cast<double> (std::numeric_limits<int>::max()))
+    // Written as a negated comparison so that a NaN count is refused too.
+    if (! (frames >= 0.0 && frames <= static_cast<double> (std::numeric_limits<int>::max())))
         return false;
 
     const auto decodedBytes = frames * 2.0 * sizeof (float);
@@ -25,7 +25,6 @@ bool fitsAPad (double frames)
 
     return memoryBytes <= 0.0 || decodedBytes <= memoryBytes / 4.0;
 }
-} // namespace
 
 bool SampleSizeCheck::isPlausible (const juce::AudioFormatReader& reader, juce::int64 fileSizeInBytes, double playbackRate)
 {

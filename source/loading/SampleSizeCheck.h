@@ -22,4 +22,9 @@ public:
         pass the same frame and memory rules. */
     static bool isPlausible (const juce::AudioFormatReader& reader, juce::int64 fileSizeInBytes,
                              double playbackRate = 0.0);
+
+    /** Whether a pad can hold this many stereo frames: a 32-bit frame count, and float audio in
+        a quarter of the machine's memory. Asked too of audio made from a sample, such as a
+        tuned copy, before it is allocated. */
+    static bool fitsAPad (double frames);
 };
