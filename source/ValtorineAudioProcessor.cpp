@@ -2,15 +2,19 @@
 
 #include "PluginEditor.h"
 #include "kit/HostStateFormat.h"
+#include "loading/HitLoudness.h"
+#include "loading/LevelTargets.h"
 #include "loading/SampleFormats.h"
 #include "loading/SampleLoader.h"
 #include "loading/SampleRateConverter.h"
+#include "loading/SampleShaper.h"
 #include "picking/SampleFolderScanner.h"
 #include "picking/PadFilePicker.h"
 #include "picking/SampleRelinker.h"
 #include "playing/GmDrumMap.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -64,25 +68,7 @@ void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
     hostSampleRate = sampleRate;
 
     for (int pad = 0; pad < numPads; ++pad)
-    {
-        auto& decoded = padDecodedSamples[pad];
-
-        if (decoded.sampleRate <= 0.0)
-            continue;
-
-        if (decoded.audio.getNumChannels() == 0)
-        {
-            // The pad plays its decoded audio as is; keep that original for later conversions.
-            if (decoded.sampleRate == hostSampleRate)
-                continue;
-
-            decoded.audio = installSample (pad, SampleRateConverter::convert (padBuffers[pad], decoded.sampleRate, hostSampleRate));
-        }
-        else
-        {
-            installSample (pad, SampleLoader::makePlayable (decoded, hostSampleRate));
-        }
-    }
+        installPlayable (pad);
 }
 
 void ValtorineAudioProcessor::releaseResources() {}
@@ -193,9 +179,9 @@ KitApplied ValtorineAudioProcessor::applyKit (const KitModel& kit, const KitAppl
     {
         const auto& target = kit.pads[pad];
         padLocked[pad] = target.locked;
-        padMixes[pad] = target.mix;
+        const auto previousMix = std::exchange (padMixes[pad], target.mix);
 
-        if (applyPadSample (static_cast<int> (pad), target, policy))
+        if (applyPadSample (static_cast<int> (pad), target, policy, previousMix))
             ++applied.relinkedPads;
     }
 
@@ -281,12 +267,16 @@ bool ValtorineAudioProcessor::applyFolder (const KitModel& kit, const KitApplyPo
     return false;
 }
 
-bool ValtorineAudioProcessor::applyPadSample (int padIndex, const KitModel::Pad& pad, const KitApplyPolicy& policy)
+bool ValtorineAudioProcessor::applyPadSample (int padIndex, const KitModel::Pad& pad, const KitApplyPolicy& policy,
+                                              const PadMix& previousMix)
 {
-    // A pad already holding the file keeps its audio; a missing one tries again, the file may
-    // be back.
+    // A pad already holding the file keeps its audio, shaped again if its mix shapes it
+    // otherwise; a missing one tries again, the file may be back.
     if (policy.keepsPadsOfTheSameFile && pad.samplePath == padSamplePaths[padIndex] && ! padSampleMissing[padIndex])
     {
+        if (! previousMix.shapesLike (pad.mix))
+            installPlayable (padIndex);
+
         padSampleNames[padIndex] = pad.sampleName;
         return false;
     }
@@ -328,11 +318,55 @@ void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     padEngine.render (buffer, midiMessages, std::min (buffer.getNumChannels(), getTotalNumOutputChannels()));
 }
 
-void ValtorineAudioProcessor::setPadMix (int padIndex, const PadMix& mix)
+bool ValtorineAudioProcessor::setPadMix (int padIndex, const PadMix& mix)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    padMixes[padIndex] = mix;
+    const auto previous = std::exchange (padMixes[padIndex], mix);
+
+    if (! previous.shapesLike (mix) && ! installPlayable (padIndex))
+    {
+        padMixes[padIndex] = previous;
+        return false;
+    }
+
     publishMix();
+    return true;
+}
+
+bool ValtorineAudioProcessor::installPlayable (int padIndex)
+{
+    auto& decoded = padDecodedSamples[padIndex];
+
+    if (decoded.sampleRate <= 0.0)
+        return true;
+
+    if (padMixes[padIndex].shapesSample())
+    {
+        // A pad playing its file as decoded holds the only copy of it in its buffer: keep it as
+        // the original every later shape starts from.
+        if (decoded.audio.getNumChannels() == 0)
+            decoded.audio = padBuffers[padIndex];
+
+        auto shaped = SampleShaper::shape (decoded, hostSampleRate, padMixes[padIndex]);
+
+        if (! shaped.has_value())
+            return false;
+
+        installSample (padIndex, std::move (*shaped));
+        return true;
+    }
+
+    if (decoded.audio.getNumChannels() > 0)
+    {
+        installSample (padIndex, SampleLoader::makePlayable (decoded, hostSampleRate));
+        return true;
+    }
+
+    // The pad plays its decoded audio as is; keep that original for later conversions.
+    if (hostSampleRate > 0.0 && decoded.sampleRate != hostSampleRate)
+        decoded.audio = installSample (padIndex, SampleRateConverter::convert (padBuffers[padIndex], decoded.sampleRate, hostSampleRate));
+
+    return true;
 }
 
 void ValtorineAudioProcessor::setMatchLevels (bool shouldMatch)
@@ -506,8 +540,29 @@ bool ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File
     if (! decoded.has_value())
         return false;
 
-    installSample (padIndex, SampleLoader::makePlayable (*decoded, hostSampleRate));
+    // Measured from the file's own audio, before any shaping, and kept until the pad loads
+    // again: a trim that changed when the library's analysis caught up would make two renders
+    // of one project differ.
+    const auto category = padRoles[padIndex].has_value() ? padRoles[padIndex] : categoryOf (file.getFullPathName());
+    const auto trim = LevelTargets::trimDb (category, HitLoudness::peakShortTermDb (decoded->audio, decoded->sampleRate));
+
+    if (padMixes[padIndex].shapesSample())
+    {
+        auto shaped = SampleShaper::shape (*decoded, hostSampleRate, padMixes[padIndex]);
+
+        if (! shaped.has_value())
+            return false;
+
+        installSample (padIndex, std::move (*shaped));
+    }
+    else
+    {
+        installSample (padIndex, SampleLoader::makePlayable (*decoded, hostSampleRate));
+    }
+
     padDecodedSamples[padIndex] = std::move (*decoded);
+    padLevelTrims[padIndex] = trim.value_or (0.0f);
+    publishMix();
     padSampleNames[padIndex] = file.getFileNameWithoutExtension();
     padSamplePaths[padIndex] = file.getFullPathName();
     padSampleMissing[padIndex] = false;

@@ -116,8 +116,10 @@ public:
         another's action belongs to the outer step. Message thread. */
     void recordPadsStep (const std::function<void()>& action);
     /** Gives the pad mix settings, under padStateLock. Level, pan, velocity amount, choke
-        group, mute and solo reach the audio thread at once. */
-    void setPadMix (int padIndex, const PadMix& mix);
+        group, mute and solo reach the audio thread at once; a new tune, length or reverse
+        rebuilds the pad's audio from its decoded original. False, with the settings as they
+        were, when the rebuilt audio would not fit a pad. */
+    bool setPadMix (int padIndex, const PadMix& mix);
     /** Turns level matching on or off, under padStateLock: each pad's trim was measured when
         its sample loaded. */
     void setMatchLevels (bool shouldMatch);
@@ -220,7 +222,10 @@ private:
     /** True when the kit's folder became the sample folder by a re-rolling folder change. */
     bool applyFolder (const KitModel& kit, const KitApplyPolicy& policy);
     /** Gives the pad the kit's sample; true when that was by relinking its namesake. */
-    bool applyPadSample (int padIndex, const KitModel::Pad& pad, const KitApplyPolicy& policy);
+    bool applyPadSample (int padIndex, const KitModel::Pad& pad, const KitApplyPolicy& policy, const PadMix& previousMix);
+    /** Makes the pad's audio from its decoded original for the host's rate and its mix;
+        false when the shaped audio would not fit a pad. */
+    bool installPlayable (int padIndex);
     /** Hands the pads' mix settings (and the trims while levels are matched) to the engine. */
     void publishMix();
     /** The samples the other pads hold: a pick for padIndex leaves them out where it can. */

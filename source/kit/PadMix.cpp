@@ -60,6 +60,12 @@ bool PadMix::shapesSample() const
     return tuneSemitones != 0 || tuneCents != 0 || lengthMs.has_value() || reverse;
 }
 
+bool PadMix::shapesLike (const PadMix& other) const
+{
+    return tuneSemitones == other.tuneSemitones && tuneCents == other.tuneCents && lengthMs == other.lengthMs
+           && reverse == other.reverse;
+}
+
 double PadMix::pitchRatio() const
 {
     return std::pow (2.0, (tuneSemitones + tuneCents / 100.0) / 12.0);

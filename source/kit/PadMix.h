@@ -40,6 +40,8 @@ struct PadMix
     bool isDefault() const { return *this == PadMix(); }
     /** Whether tune, length or reverse make the pad's audio differ from its converted sample. */
     bool shapesSample() const;
+    /** Whether the two give a pad the same audio: equal tune, length and reverse. */
+    bool shapesLike (const PadMix& other) const;
     /** The pitch factor of the tune: 2 to the power of (semitones + cents / 100) / 12. */
     double pitchRatio() const;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/PadMix.h"
+#include "kit/PadMix.h"
 #include "SampleLoader.h"
 
 #include <optional>
