@@ -11,7 +11,7 @@ namespace
 constexpr const char* helpText =
     "usage: norvik classify [--ignore-names] FOLDER...\n"
     "       norvik render --folder DIR --midi FILE.mid --out FILE.wav [--rate 48000] [--block 512]\n"
-    "                     [--seed N] [--kit NAME|FILE.json] [--gm-kit]\n"
+    "                     [--seed N] [--kit NAME|FILE.json] [--gm-kit] [--match-levels]\n"
     "\n"
     "classify  prints category<TAB>source<TAB>path for every sample file below the folders, in scan\n"
     "          order (source: name, folder or audio; tab, line break and backslash in paths written\n"
@@ -20,7 +20,8 @@ constexpr const char* helpText =
     "render    plays a MIDI file through a random kit from the folder (the same kit for the same\n"
     "          --seed), or through a saved kit, into a 32-bit float WAV file, and prints the kit:\n"
     "          pad<TAB>note<TAB>category<TAB>path for pads 0 to 11. --gm-kit picks every pad's file\n"
-    "          by its General MIDI kit role and plays notes by the General MIDI drum map.\n";
+    "          by its General MIDI kit role and plays notes by the General MIDI drum map. A kit's\n"
+    "          mix settings play as saved; --match-levels brings each pad to its role's level.\n";
 }
 
 int main (int argc, char** argv)

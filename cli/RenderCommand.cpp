@@ -116,7 +116,7 @@ void fillGmKit (ValtorineAudioProcessor& processor, const juce::File& folder,
 
 int RenderCommand::run (const juce::StringArray& arguments)
 {
-    const auto parsed = ArgumentParser ({ "--gm-kit" }, { "--folder", "--midi", "--out", "--rate", "--block", "--seed", "--kit" }).parse (arguments);
+    const auto parsed = ArgumentParser ({ "--gm-kit", "--match-levels" }, { "--folder", "--midi", "--out", "--rate", "--block", "--seed", "--kit" }).parse (arguments);
 
     if (parsed.failed())
         return CommandErrors::usage (parsed.error);
@@ -179,6 +179,10 @@ int RenderCommand::run (const juce::StringArray& arguments)
         fillGmKit (processor, folder, seed, kit);
     else
         KitChoice::fill (processor, folder, seed, kit);
+
+    // The trims were measured as each pad loaded; the switch only applies them.
+    if (parsed.hasFlag ("--match-levels"))
+        processor.setMatchLevels (true);
 
     const auto length = renderLength (processor, *schedule);
 

@@ -408,3 +408,49 @@ TEST_F (NorvikRender, TheSameSeedGivesTheSameKitAndAnotherSeedAnother)
     EXPECT_EQ (first.out, again.out);
     EXPECT_NE (first.out, other.out);
 }
+
+TEST_F (NorvikRender, PlaysAKitsMixAndMatchesLevelsByRole)
+{
+    // Two 80 Hz kicks 26 dB apart, each 0.1 s: long enough to measure. They start at their
+    // peak, so the first frame shows each one's gain.
+    const auto quiet = samples.getChildFile ("Levels/quiet kick.wav");
+    const auto loud = samples.getChildFile ("Levels/loud kick.wav");
+    const auto kick = [] (float peak) { return [peak] (int, int frame) { return peak * std::cos (2.0f * juce::MathConstants<float>::pi * 80.0f * frame / 48000.0f); }; };
+    ASSERT_TRUE (TestAudioFiles::write (quiet, 1, 4800, 48000.0, kick (0.02f), 32));
+    ASSERT_TRUE (TestAudioFiles::write (loud, 1, 4800, 48000.0, kick (0.4f), 32));
+    writeMidi (midi, { { 0, 36 } });
+
+    /** The first frame of the render with pad 0 playing file, as a kick, with mix. */
+    const auto firstFrame = [this] (const juce::File& file, const PadMix& mix, bool matchLevels)
+    {
+        KitDocument kit;
+        kit.pads.resize (12);
+        kit.pads[0].samplePath = file.getFullPathName();
+        kit.pads[0].role = DrumCategory::kick;
+        kit.pads[0].mix = mix;
+        const auto kitFile = temporary.getChild ("mix.json");
+        EXPECT_TRUE (kitFile.replaceWithText (kit.toJson()));
+
+        juce::StringArray extra { "--kit", kitFile.getFullPathName() };
+
+        if (matchLevels)
+            extra.add ("--match-levels");
+
+        const auto result = render (extra);
+        EXPECT_EQ (result.exitStatus, 0) << result.err;
+        const auto reader = readOutput();
+        juce::AudioBuffer<float> audio (2, 1);
+        EXPECT_TRUE (reader != nullptr && reader->read (&audio, 0, 1, 0, true, true));
+        return std::atanh (audio.getSample (0, 0)) / 0.7f; // the mix before the soft clip
+    };
+
+    PadMix sixDbDown;
+    sixDbDown.levelDb = -6.0f;
+    EXPECT_NEAR (firstFrame (loud, sixDbDown, false), 0.4f * 0.5011872f, 1e-5f) << "the kit's level plays";
+    EXPECT_NEAR (firstFrame (loud, {}, false) / firstFrame (quiet, {}, false), 20.0f, 1e-3f);
+
+    const auto matchedQuiet = firstFrame (quiet, {}, true);
+    const auto matchedLoud = firstFrame (loud, {}, true);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (matchedLoud / matchedQuiet), 0.0f, 0.01f) << "both kicks at the kick's level";
+    EXPECT_NEAR (firstFrame (loud, sixDbDown, true) / matchedLoud, 0.5011872f, 1e-4f) << "the level moves a matched pad from its trim";
+}
