@@ -14,6 +14,7 @@
 #include "playing/GmDrumMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace
@@ -393,7 +394,27 @@ void ValtorineAudioProcessor::publishMix()
     padEngine.setMix (MixGains::compute (mixes, trims), velocityAmounts, chokeGroups);
 }
 
-float ValtorineAudioProcessor::takePadPeak (int padIndex) { return padEngine.takePadPeak (padIndex); }
+float ValtorineAudioProcessor::takePadPeak (int padIndex)
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+    const auto& audio = padBuffers[padIndex];
+    const auto position = padPositions[padIndex].load();
+
+    // Stopped at -1, or at its length when its last frame ended a block.
+    if (position <= 0 || position >= padLengths[padIndex] || audio.getNumChannels() == 0)
+        return 0.0f;
+
+    // What the window's refresh interval played, or thereabouts.
+    const auto rate = hostSampleRate.load() > 0.0 ? hostSampleRate.load() : 48000.0;
+    const auto windowStart = std::max (0, position - static_cast<int> (rate / 30.0));
+    auto sourcePeak = 0.0f;
+
+    for (int channel = 0; channel < std::min (2, audio.getNumChannels()); ++channel)
+        sourcePeak = std::max (sourcePeak, audio.getMagnitude (channel, windowStart, position - windowStart));
+
+    const auto gains = padEngine.mixGainsOf (padIndex);
+    return sourcePeak * padGains[padIndex].load() * std::max (std::abs (gains.left), std::abs (gains.right));
+}
 float ValtorineAudioProcessor::takeOutputPeak() { return padEngine.takeOutputPeak(); }
 
 void ValtorineAudioProcessor::auditionPad (int padIndex)

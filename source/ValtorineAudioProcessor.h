@@ -123,8 +123,9 @@ public:
     /** Turns level matching on or off, under padStateLock: each pad's trim was measured when
         its sample loaded. */
     void setMatchLevels (bool shouldMatch);
-    /** The highest level the pad added to the mix since the last call, as a gain; the meters'
-        reads. Message thread. */
+    /** The pad's level as a gain: its audio's highest sample over the last 1/30 s it played,
+        at the gains it plays at. Read by the window's meters from the audio and the pad's
+        position, so metering costs the audio thread nothing. Under padStateLock. */
     float takePadPeak (int padIndex);
     /** The mix's highest level before the soft clip since the last call, as a gain. */
     float takeOutputPeak();

@@ -3,7 +3,6 @@
 #include "playing/SoftClipper.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -35,7 +34,6 @@ PadEngine::PadEngine (PadVoices padVoices) : voices (padVoices)
         gainsLeft[pad] = 1.0f;
         gainsRight[pad] = 1.0f;
         velocityAmounts[pad] = 1.0f;
-        padPeaks[pad] = 0.0f;
     }
 }
 
@@ -52,9 +50,9 @@ void PadEngine::setMix (const std::array<MixGains::Stereo, numPads>& gains, cons
     hatChoke.setChokeGroups (chokeGroups.data(), numPads);
 }
 
-float PadEngine::takePadPeak (int padIndex) noexcept
+MixGains::Stereo PadEngine::mixGainsOf (int padIndex) const noexcept
 {
-    return padPeaks[padIndex].exchange (0.0f, std::memory_order_relaxed);
+    return { gainsLeft[padIndex].load (std::memory_order_relaxed), gainsRight[padIndex].load (std::memory_order_relaxed) };
 }
 
 float PadEngine::takeOutputPeak() noexcept
@@ -170,10 +168,6 @@ void PadEngine::renderPads (float* left, float* right, int startFrame, int endFr
                 right[startFrame + i] += sourceRight[i] * gainRight;
             }
         }
-
-        const auto sourcePeak = sourceLeft == sourceRight ? peakOf (sourceLeft, framesToPlay)
-                                                          : std::max (peakOf (sourceLeft, framesToPlay), peakOf (sourceRight, framesToPlay));
-        raisePeak (padPeaks[pad], sourcePeak * std::max (std::abs (gainLeft), std::abs (gainRight)));
 
         auto endPosition = startPosition + framesToPlay;
 

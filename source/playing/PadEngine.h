@@ -25,8 +25,9 @@ struct PadVoices
 
 /** Plays the pads: routes each note-on to its pad, starts the pad at the note's frame with the
     gain its velocity and velocity amount give, applies the hi-hat choke and the choke groups,
-    mixes every sounding pad at its level and pan, meters the pads and the mix, and soft-clips
-    the mix into the output.
+    mixes every sounding pad at its level and pan, meters the mix, and soft-clips it into the
+    output. The pads' meters cost the block nothing: the window reads a pad's level from where
+    the pad is in its audio.
 
     render runs on the audio thread and neither allocates nor locks. The routing (mode and
     hi-hat pads), the mix and the rate are published from any thread through atomics; audition
@@ -50,8 +51,8 @@ public:
     void setMix (const std::array<MixGains::Stereo, numPads>& gains, const std::array<float, numPads>& velocityAmounts,
                  const std::array<int, numPads>& chokeGroups) noexcept;
 
-    /** The highest sample level the pad added to the mix since the last call, as a gain. */
-    float takePadPeak (int padIndex) noexcept;
+    /** The gains the pad is mixed at now. */
+    MixGains::Stereo mixGainsOf (int padIndex) const noexcept;
     /** The highest level of the mix before the soft clip since the last call, as a gain: above
         1 the clipper bends the sound audibly. */
     float takeOutputPeak() noexcept;
@@ -76,7 +77,6 @@ private:
     /** Read once per block to choose the note routing. */
     std::atomic<bool> gmKitMode { false };
     std::atomic<float> gainsLeft[numPads], gainsRight[numPads], velocityAmounts[numPads];
-    std::atomic<float> padPeaks[numPads];
     std::atomic<float> outputPeak { 0.0f };
     /** Pads auditioned since the last block, one bit each, whose choke the next block applies. */
     std::atomic<std::uint32_t> pendingAuditions { 0 };
