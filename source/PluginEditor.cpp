@@ -493,12 +493,7 @@ void PluginEditor::randomizeUnlockedPads()
         if (! pad->isLocked())
             pad->flashRandomize();
 
-    recordStep ([this]
-    {
-        for (int i = 0; i < numPads; ++i)
-            if (! audioProcessor.padLocked[i])
-                audioProcessor.loadRandomSample (i);
-    });
+    recordStep ([this] { audioProcessor.rerollUnlockedPads(); });
 
     showPadStates();
 

@@ -5,6 +5,7 @@
 #include "loading/HitLoudness.h"
 #include "loading/LevelTargets.h"
 #include "loading/SampleFormats.h"
+#include "loading/SampleLoadPool.h"
 #include "loading/SampleLoader.h"
 #include "loading/SampleRateConverter.h"
 #include "loading/SampleShaper.h"
@@ -166,6 +167,7 @@ void ValtorineAudioProcessor::restorePads (const KitModel& snapshot)
 
 KitApplied ValtorineAudioProcessor::applyKit (const KitModel& kit, const KitApplyPolicy& policy)
 {
+    const auto loadablePads = prefetchKitSamples (kit, policy);
     const juce::ScopedLock padStateWriter (padStateLock);
     KitApplied applied;
 
@@ -174,7 +176,7 @@ KitApplied ValtorineAudioProcessor::applyKit (const KitModel& kit, const KitAppl
 
     // Roles first, so the pads a new folder re-rolls pick by them.
     applyModeAndRoles (kit, policy);
-    applied.folderChanged = applyFolder (kit, policy);
+    applied.folderChanged = applyFolder (kit, policy, loadablePads);
 
     for (size_t pad = 0; pad < std::min (kit.numListedPads, kit.pads.size()); ++pad)
     {
@@ -188,6 +190,10 @@ KitApplied ValtorineAudioProcessor::applyKit (const KitModel& kit, const KitAppl
 
     matchLevels = kit.matchLevels;
     publishMix();
+
+    // A prefetched file the kit did not load after all (a locked pad's, say) is let go.
+    for (auto& unused : prefetchedSamples)
+        unused.reset();
 
     if (policy.isHostRestore)
     {
@@ -219,7 +225,57 @@ void ValtorineAudioProcessor::applyModeAndRoles (const KitModel& kit, const KitA
     padEngine.setRouting (padRoles, kit.gmKitMode);
 }
 
-bool ValtorineAudioProcessor::applyFolder (const KitModel& kit, const KitApplyPolicy& policy)
+std::uint32_t ValtorineAudioProcessor::prefetchKitSamples (const KitModel& kit, const KitApplyPolicy& policy)
+{
+    // A host state without a folder loads no file.
+    if (policy.folder == KitApplyPolicy::Folder::fromStoredFlag && ! kit.folderLoaded)
+        return 0;
+
+    std::vector<PadLoad> loads;
+
+    {
+        const juce::ScopedLock padStateReader (padStateLock);
+
+        for (size_t pad = 0; pad < std::min (kit.numListedPads, kit.pads.size()); ++pad)
+        {
+            const auto& stored = kit.pads[pad];
+            const auto keptAsIs = policy.keepsPadsOfTheSameFile && stored.samplePath == padSamplePaths[pad] && ! padSampleMissing[pad];
+
+            // Prepared with the mix the pad will have: its settings are applied before it loads.
+            if (! keptAsIs && juce::File::isAbsolutePath (stored.samplePath))
+                loads.push_back ({ static_cast<int> (pad), juce::File (stored.samplePath), stored.mix });
+        }
+    }
+
+    return prefetch (loads);
+}
+
+std::uint32_t ValtorineAudioProcessor::prefetch (const std::vector<PadLoad>& loads)
+{
+    std::vector<SampleLoadPool::Request> requests;
+
+    for (const auto& load : loads)
+        requests.push_back ({ load.file, hostSampleRate.load(), load.mix });
+
+    // Decoded in parallel, with the pad data unlocked unless the caller holds it: only
+    // installing needs it.
+    auto results = loadPool->prepareAll (requests);
+    std::uint32_t loadable = 0;
+
+    const juce::ScopedLock padStateWriter (padStateLock);
+
+    for (size_t i = 0; i < loads.size(); ++i)
+    {
+        if (results[i].has_value())
+            loadable |= 1u << loads[i].pad;
+
+        prefetchedSamples[loads[i].pad] = Prefetch { loads[i].file.getFullPathName(), std::move (results[i]) };
+    }
+
+    return loadable;
+}
+
+bool ValtorineAudioProcessor::applyFolder (const KitModel& kit, const KitApplyPolicy& policy, std::uint32_t loadablePads)
 {
     // Relative paths would resolve against the host's working folder: they name no folder.
     const auto isAbsolute = juce::File::isAbsolutePath (kit.folderPath);
@@ -252,7 +308,9 @@ bool ValtorineAudioProcessor::applyFolder (const KitModel& kit, const KitApplyPo
             if (! folder.isDirectory())
                 return false;
 
-            setSampleFolder (folder);
+            // The pads whose stored file will load are not rolled first: that pick would be
+            // decoded only to be replaced.
+            setSampleFolderSparing (folder, loadablePads);
             return true;
 
         case KitApplyPolicy::Folder::exact:
@@ -444,14 +502,16 @@ bool ValtorineAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts
 
 void ValtorineAudioProcessor::setSampleFolder (const juce::File& folder)
 {
+    setSampleFolderSparing (folder, 0);
+}
+
+void ValtorineAudioProcessor::setSampleFolderSparing (const juce::File& folder, std::uint32_t sparedPads)
+{
     const juce::ScopedLock padStateWriter (padStateLock);
     sampleFolder = folder;
     scanSampleFolder();
     folderLoaded = true;
-
-    for (int pad = 0; pad < numPads; ++pad)
-        if (! padLocked[pad])
-            loadRandomSample (pad);
+    rerollPads (unlockedPads() & ~sparedPads);
 }
 
 void ValtorineAudioProcessor::scanSampleFolder()
@@ -556,38 +616,93 @@ void ValtorineAudioProcessor::setPadLocked (int padIndex, bool shouldBeLocked)
 bool ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File& file)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    auto decoded = SampleLoader::decode (formatManager, file, hostSampleRate);
+    auto& prefetch = prefetchedSamples[padIndex];
+    std::optional<PreparedSample> prepared;
 
-    if (! decoded.has_value())
+    if (prefetch.has_value() && prefetch->path == file.getFullPathName())
+        prepared = std::move (prefetch->sample);
+    else
+        prepared = SampleLoader::prepare (formatManager, file, hostSampleRate, padMixes[padIndex]);
+
+    prefetch.reset();
+
+    if (! prepared.has_value())
         return false;
+
+    installSample (padIndex, std::move (prepared->playable));
+    padDecodedSamples[padIndex] = std::move (prepared->original);
 
     // Measured from the file's own audio, before any shaping, and kept until the pad loads
     // again: a trim that changed when the library's analysis caught up would make two renders
     // of one project differ.
     const auto category = padRoles[padIndex].has_value() ? padRoles[padIndex] : categoryOf (file.getFullPathName());
-    const auto trim = LevelTargets::trimDb (category, HitLoudness::peakShortTermDb (decoded->audio, decoded->sampleRate));
-
-    if (padMixes[padIndex].shapesSample())
-    {
-        auto shaped = SampleShaper::shape (*decoded, hostSampleRate, padMixes[padIndex]);
-
-        if (! shaped.has_value())
-            return false;
-
-        installSample (padIndex, std::move (*shaped));
-    }
-    else
-    {
-        installSample (padIndex, SampleLoader::makePlayable (*decoded, hostSampleRate));
-    }
-
-    padDecodedSamples[padIndex] = std::move (*decoded);
-    padLevelTrims[padIndex] = trim.value_or (0.0f);
+    padLevelTrims[padIndex] = LevelTargets::trimDb (category, prepared->loudnessDb).value_or (0.0f);
     publishMix();
+
     padSampleNames[padIndex] = file.getFileNameWithoutExtension();
     padSamplePaths[padIndex] = file.getFullPathName();
     padSampleMissing[padIndex] = false;
     return true;
+}
+
+void ValtorineAudioProcessor::rerollUnlockedPads()
+{
+    rerollPads (unlockedPads());
+}
+
+std::uint32_t ValtorineAudioProcessor::unlockedPads() const
+{
+    std::uint32_t unlocked = 0;
+
+    for (int pad = 0; pad < numPads; ++pad)
+        if (! padLocked[pad])
+            unlocked |= 1u << pad;
+
+    return unlocked;
+}
+
+void ValtorineAudioProcessor::rerollPads (std::uint32_t pads)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+
+    if (sampleFiles.isEmpty())
+        return;
+
+    // Every pad picks first, each avoiding what the pads before it picked and what the pads
+    // after it hold, as one pad after another would; then all load at once.
+    juce::String picked[numPads];
+    std::vector<PadLoad> toLoad;
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        if ((pads & (1u << pad)) == 0)
+            continue;
+
+        juce::StringArray held;
+
+        for (int other = 0; other < numPads; ++other)
+            if (const auto& path = other < pad && picked[other].isNotEmpty() ? picked[other] : padSamplePaths[other];
+                other != pad && path.isNotEmpty())
+                held.add (path);
+
+        const auto chosen = padFilePicker.pick (padRoles[pad], sampleFiles, sampleFolder, held);
+        padRoleFellBack[pad] = chosen.roleFellBack;
+
+        // Every file of the folder is never-picked: the pad keeps what it has.
+        if (chosen.path.isNotEmpty())
+        {
+            picked[pad] = chosen.path;
+            toLoad.push_back ({ pad, juce::File (chosen.path), padMixes[pad] });
+        }
+    }
+
+    prefetch (toLoad);
+
+    for (const auto& load : toLoad)
+    {
+        similarSoundFinder.forget (load.pad);
+        loadSampleFromFile (load.pad, load.file);
+    }
 }
 
 bool ValtorineAudioProcessor::relinkSample (int padIndex, const juce::String& missingPath, juce::int64 knownSize)

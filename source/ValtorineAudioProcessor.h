@@ -6,6 +6,7 @@
 #include "library/LibraryAnalyser.h"
 #include "library/SampleCatalogue.h"
 #include "library/UserSettings.h"
+#include "loading/SampleLoadPool.h"
 #include "loading/SampleLoader.h"
 #include "picking/CategoryCorrections.h"
 #include "picking/NeverPickList.h"
@@ -20,6 +21,7 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 /** Norvik's audio processor: twelve pads, each playing one sample file picked at random from a
     folder of drum samples, among the files of the pad's role when it has one. MIDI note n
@@ -72,6 +74,9 @@ public:
     /** Makes every later random pick a function of seed and the set of files, whatever order
         the file system lists them in. Unseeded picks use a time-seeded generator. */
     void seedRandomPicks (juce::int64 seed);
+    /** Re-rolls every unlocked pad: each picks as loadRandomSample does, then all load in
+        parallel. Randomize. */
+    void rerollUnlockedPads();
     /** Decodes the whole file into the pad, converted to the host's rate. A file that cannot be
         decoded leaves the pad as it was and gives false. */
     bool loadSampleFromFile (int padIndex, const juce::File& file);
@@ -221,12 +226,30 @@ private:
     void markSampleMissing (int padIndex);
     void applyModeAndRoles (const KitModel& kit, const KitApplyPolicy& policy);
     /** True when the kit's folder became the sample folder by a re-rolling folder change. */
-    bool applyFolder (const KitModel& kit, const KitApplyPolicy& policy);
+    bool applyFolder (const KitModel& kit, const KitApplyPolicy& policy, std::uint32_t loadablePads);
     /** Gives the pad the kit's sample; true when that was by relinking its namesake. */
     bool applyPadSample (int padIndex, const KitModel::Pad& pad, const KitApplyPolicy& policy, const PadMix& previousMix);
     /** Makes the pad's audio from its decoded original for the host's rate and its mix;
         false when the shaped audio would not fit a pad. */
     bool installPlayable (int padIndex);
+    /** A file for a pad, prepared for the mix it will play with. */
+    struct PadLoad
+    {
+        int pad;
+        juce::File file;
+        PadMix mix;
+    };
+
+    /** Prepares the files in parallel; loadSampleFromFile then takes each pad's result instead
+        of decoding again. Gives the pads whose file could be prepared, one bit each. */
+    std::uint32_t prefetch (const std::vector<PadLoad>& loads);
+    /** Prefetches the files the kit's pads will load under the policy. */
+    std::uint32_t prefetchKitSamples (const KitModel& kit, const KitApplyPolicy& policy);
+    /** Re-rolls the pads given, one bit each, as loadRandomSample would one after another. */
+    void rerollPads (std::uint32_t pads);
+    std::uint32_t unlockedPads() const;
+    /** setSampleFolder, leaving sparedPads as they are. */
+    void setSampleFolderSparing (const juce::File& folder, std::uint32_t sparedPads);
     /** Hands the pads' mix settings (and the trims while levels are matched) to the engine. */
     void publishMix();
     /** The samples the other pads hold: a pick for padIndex leaves them out where it can. */
@@ -235,6 +258,16 @@ private:
     static BusesProperties busesFor (WrapperType format);
 
     DecodedSample padDecodedSamples[numPads];
+
+    /** Files prepared ahead by prefetch, until the pad loads them (or the action ends). */
+    struct Prefetch
+    {
+        juce::String path;
+        std::optional<PreparedSample> sample;
+    };
+
+    std::optional<Prefetch> prefetchedSamples[numPads];
+    juce::SharedResourcePointer<SampleLoadPool> loadPool;
     PadFilePicker padFilePicker { sampleCatalogue, categoryCorrections, neverPickList };
     SimilarSoundFinder similarSoundFinder { numPads };
     std::atomic<double> hostSampleRate { 0.0 };

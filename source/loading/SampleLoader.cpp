@@ -1,6 +1,8 @@
 #include "SampleLoader.h"
 
+#include "HitLoudness.h"
 #include "SampleRateConverter.h"
+#include "SampleShaper.h"
 #include "SampleReaderGuard.h"
 
 #include <cmath>
@@ -55,4 +57,34 @@ juce::AudioBuffer<float> SampleLoader::makePlayable (DecodedSample& decoded, dou
 
     // Played as decoded: the pad's buffer is then the original, and the copy is dropped.
     return std::move (decoded.audio);
+}
+
+std::optional<PreparedSample> SampleLoader::prepare (juce::AudioFormatManager& formats, const juce::File& file,
+                                                     double hostRate, const PadMix& mix)
+{
+    auto decoded = decode (formats, file, hostRate);
+
+    if (! decoded.has_value())
+        return std::nullopt;
+
+    PreparedSample prepared;
+    // Measured from the file's own audio, before any shaping or conversion.
+    prepared.loudnessDb = HitLoudness::peakShortTermDb (decoded->audio, decoded->sampleRate);
+
+    if (mix.shapesSample())
+    {
+        auto shaped = SampleShaper::shape (*decoded, hostRate, mix);
+
+        if (! shaped.has_value())
+            return std::nullopt;
+
+        prepared.playable = std::move (*shaped);
+    }
+    else
+    {
+        prepared.playable = makePlayable (*decoded, hostRate);
+    }
+
+    prepared.original = std::move (*decoded);
+    return prepared;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/PadMix.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <optional>
@@ -10,6 +12,16 @@ struct DecodedSample
 {
     juce::AudioBuffer<float> audio;
     double sampleRate = 0.0;
+};
+
+/** A file made ready for a pad: the audio the pad plays, the original it was made from (empty
+    when the pad plays the decoded audio itself, which then is the original) and the file's
+    loudness as HitLoudness measures it, for the level match. */
+struct PreparedSample
+{
+    DecodedSample original;
+    juce::AudioBuffer<float> playable;
+    std::optional<float> loudnessDb;
 };
 
 /** Turns a sample file into the audio a pad plays: decoded through the reader guard, then
@@ -27,4 +39,10 @@ public:
     /** The audio to play at hostRate (0: as decoded): converted when the rates differ, else
         decoded's own audio, moved out of it. */
     static juce::AudioBuffer<float> makePlayable (DecodedSample& decoded, double hostRate);
+
+    /** Decodes, measures and makes playable in one go, shaped by mix: all a pad's load does
+        before the pad takes the result. Nothing when the file cannot be decoded or its audio
+        would not fit a pad. */
+    static std::optional<PreparedSample> prepare (juce::AudioFormatManager& formats, const juce::File& file,
+                                                  double hostRate, const PadMix& mix);
 };
