@@ -133,7 +133,7 @@ void MixerStrip::setUpSlider (juce::Slider& slider, double minimum, double maxim
     slider.setDoubleClickReturnValue (true, defaultValue);
     // Ctrl-drag (Cmd on a Mac) switches to JUCE's velocity mode, slow movements moving the
     // value by a fraction of a plain drag: the fine adjustment.
-    slider.setVelocityModeParameters (1.0, 1, 0.05, true, juce::ModifierKeys::commandModifier);
+    slider.setVelocityModeParameters (0.5, 1, 0.05, true, juce::ModifierKeys::commandModifier);
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, &slider == &level ? 56 : 34, valueBoxHeight);
     slider.setWantsKeyboardFocus (false);
 
