@@ -12,7 +12,13 @@ public:
     MixerLookAndFeel();
 
     juce::Label* createSliderTextBox (juce::Slider&) override;
+    /** Small type in the sliders' value boxes, whatever font the slider gave them. */
+    juce::Font getLabelFont (juce::Label&) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
     juce::Font getPopupMenuFont() override;
+    /** A narrow arrow, so "choke 1" fits a strip's selector. */
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,
+                       int buttonW, int buttonH, juce::ComboBox&) override;
+    void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
 };

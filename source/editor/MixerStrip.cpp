@@ -134,7 +134,8 @@ void MixerStrip::setUpSlider (juce::Slider& slider, double minimum, double maxim
     // Ctrl-drag (Cmd on a Mac) switches to JUCE's velocity mode, slow movements moving the
     // value by a fraction of a plain drag: the fine adjustment.
     slider.setVelocityModeParameters (0.5, 1, 0.05, true, juce::ModifierKeys::commandModifier);
-    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, &slider == &level ? 56 : 34, valueBoxHeight);
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, &slider == &level ? 56 : (&slider == &pan ? 40 : 35),
+                           valueBoxHeight);
     slider.setWantsKeyboardFocus (false);
 
     slider.onDragStart = [this]
@@ -210,19 +211,19 @@ void MixerStrip::resized()
     const auto knob = [] (juce::Label& caption, juce::Slider& slider, int x, int y, int knobWidth)
     {
         caption.setBounds (x, y, knobWidth, 12);
-        slider.setBounds (x, y + 12, knobWidth, 30 + valueBoxHeight);
+        slider.setBounds (x, y + 12, knobWidth, 36 + valueBoxHeight);
     };
 
-    knob (panLabel, pan, 8, 70, w - 16);
-    knob (tuneLabel, tune, 1, 130, half - 1);
-    knob (centsLabel, cents, half, 130, half - 1);
-    knob (lengthLabel, length, 1, 190, half - 1);
-    knob (velocityLabel, velocity, half, 190, half - 1);
+    knob (panLabel, pan, 8, 68, w - 16);
+    knob (tuneLabel, tune, 1, 134, half - 1);
+    knob (centsLabel, cents, half, 134, half - 1);
+    knob (lengthLabel, length, 1, 200, half - 1);
+    knob (velocityLabel, velocity, half, 200, half - 1);
 
-    reverse.setBounds (4, 252, w - 8, 20);
-    choke.setBounds (4, 278, w - 8, 20);
-    level.setBounds (2, 304, 56, 258);
-    meter.setBounds (58, 310, 10, 234);
+    reverse.setBounds (4, 270, w - 8, 20);
+    choke.setBounds (4, 294, w - 8, 20);
+    level.setBounds (2, 320, 56, 242);
+    meter.setBounds (58, 326, 10, 218);
     mute.setBounds (4, 570, half - 6, 20);
     solo.setBounds (half + 2, 570, half - 6, 20);
 }
