@@ -35,7 +35,7 @@ void LevelMeter::paint (juce::Graphics& g)
     const auto horizontal = getWidth() > getHeight();
     const auto length = horizontal ? inner.getWidth() : inner.getHeight();
 
-    // The part from the floor up to proportion of the bar's length, filled.
+    // Fills the bar from the floor up to a proportion of its length.
     const auto fillBetween = [&] (float from, float to)
     {
         if (horizontal)
@@ -47,7 +47,7 @@ void LevelMeter::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xff6bfe4b));
     fillBetween (0.0f, std::min (proportion, zeroDbProportion));
 
-    // Above 0 dB the mix reaches the soft clip: that part of the bar warns.
+    // Above 0 dB the mix reaches the soft clip: the bar warns in another colour there.
     if (proportion > zeroDbProportion)
     {
         g.setColour (juce::Colour (0xffffb020));
