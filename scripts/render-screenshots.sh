@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates docs/welcome.png and docs/pads.png from the editor-rendering tests.
+# Regenerates docs/welcome.png, docs/pads.png and docs/mixer.png from the editor-rendering tests.
 # Usage: scripts/render-screenshots.sh [build-dir]   (the editor tests must be built there)
 set -euo pipefail
 
@@ -7,4 +7,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 
 mkdir -p "$root/docs"
-NORVIK_SCREENSHOT_DIR="$root/docs" xvfb-run -a "$build/tests/NorvikEditorTests" --gtest_filter='EditorRendering.*'
+NORVIK_SCREENSHOT_DIR="$root/docs" xvfb-run -a "$build/tests/NorvikEditorTests" --gtest_filter='EditorRendering.*:MixerRendering.*'

@@ -183,6 +183,17 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
             showNotice ("Could not save the relink setting");
     };
 
+    padMenu.callbacks.mixerChosen = [this] { showMixer (! mixerShown); };
+    padMenu.callbacks.mixCopied = [this] (int fromPad, int toPad) { mixChanges.copyMix (fromPad, toPad); };
+    padMenu.callbacks.isMixerShown = [this] { return mixerShown; };
+
+    setUpTextButton (mixerButton);
+    mixerButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    mixerButton.setClickingTogglesState (false);
+    mixerButton.onClick = [this] { showMixer (! mixerShown); };
+    addChildComponent (mixerButton);
+    addChildComponent (mixerView);
+
     for (auto* historyButton : { &undoButton, &redoButton })
     {
         setUpTextButton (*historyButton);
@@ -221,8 +232,7 @@ PluginEditor::~PluginEditor()
 
 void PluginEditor::showWelcomeScreen (bool shouldShow)
 {
-    for (auto& pad : pads)
-        pad->setVisible (! shouldShow);
+    showPadArea (! shouldShow);
 
     for (auto* padViewChild : std::initializer_list<juce::Component*> {
              &loadSamplesButton, &loadSamplesLabel, &randomizeButton, &randomizeLabel,
@@ -233,6 +243,30 @@ void PluginEditor::showWelcomeScreen (bool shouldShow)
     for (auto* welcomeChild : std::initializer_list<juce::Component*> {
              &welcomeDropZoneButton, &welcomeTitleLabel, &welcomeSubfoldersLabel, &welcomeFormatsLabel })
         welcomeChild->setVisible (shouldShow);
+}
+
+void PluginEditor::showPadArea (bool padViewShown)
+{
+    for (auto& pad : pads)
+        pad->setVisible (padViewShown && ! mixerShown);
+
+    mixerView.setVisible (padViewShown && mixerShown);
+    mixerButton.setVisible (padViewShown && mixerShown);
+}
+
+void PluginEditor::showMixer (bool shouldShow)
+{
+    mixerShown = shouldShow;
+    mixerButton.setToggleState (shouldShow, juce::dontSendNotification);
+
+    if (shouldShow)
+    {
+        mixerView.showPads();
+        // Peaks from before the mixer opened would flash as if just played.
+        mixerView.showLevels();
+    }
+
+    showPadArea (! welcomeDropZoneButton.isVisible());
 }
 
 void PluginEditor::paint (juce::Graphics& g)
@@ -271,6 +305,8 @@ void PluginEditor::resized()
     saveKitButton.setBounds (744, 32, 24, 24);
     deleteKitButton.setBounds (776, 32, 21, 24);
     padMenuButton.setBounds (806, 32, 60, 24);
+    mixerButton.setBounds (30, 120, 100, 24);
+    mixerView.setBounds (160, 96, MixerView::width, MixerView::height);
 
     const auto dropZoneY = (h - 256) / 2;
     welcomeDropZoneButton.setBounds ((w - 400) / 2, dropZoneY, 400, 256);
@@ -297,6 +333,13 @@ void PluginEditor::timerCallback()
 
     showStateRestoredByHost();
     showAnalysisStatus();
+
+    if (mixerView.isVisible())
+    {
+        mixerView.showLevels();
+        // Cheap when nothing moved: a strip only touches its controls when its mix changed.
+        mixerView.showPads();
+    }
 
     for (int i = 0; i < numPads; ++i)
     {
@@ -326,6 +369,7 @@ void PluginEditor::showPadStates()
 
     updateGlobalLockButton();
     updateGlobalLockButtonLabel();
+    mixerView.showPads();
 }
 
 void PluginEditor::showStateRestoredByHost()
@@ -436,9 +480,7 @@ void PluginEditor::loadFolderAndShowUI (const juce::File& folder)
              &welcomeDropZoneButton, &welcomeTitleLabel, &welcomeSubfoldersLabel, &welcomeFormatsLabel })
         welcomeChild->setVisible (false);
 
-    for (auto& pad : pads)
-        pad->setVisible (true);
-
+    showPadArea (true);
     showPadStates();
 
     loadSamplesLabel.setText (folder.getFileName(), juce::dontSendNotification);

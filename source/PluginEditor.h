@@ -3,6 +3,8 @@
 #include "PadComponent.h"
 #include "ValtorineAudioProcessor.h"
 #include "editor/KitBar.h"
+#include "editor/MixChangeRecorder.h"
+#include "editor/MixerView.h"
 #include "editor/PadMenu.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -123,6 +125,20 @@ public:
     juce::TextButton padMenuButton { "Pads" };
     PadMenu padMenu { audioProcessor };
 
+    // Mixer. It takes the pad grid's place; the window always opens on the pads.
+
+    /** Switches the pad area between the pads and the mixer. */
+    void showMixer (bool shouldShow);
+    bool isMixerShown() const noexcept { return mixerShown; }
+
+    /** Shown with the mixer, in the left column; it leads back to the pads. */
+    juce::TextButton mixerButton { "Mixer" };
+    MixChangeRecorder mixChanges { audioProcessor,
+                                   { [this] (std::function<void()> action) { recordStep (std::move (action)); },
+                                     [this] { mixerView.showPads(); markKitAsEdited(); },
+                                     [this] (const juce::String& why) { mixerView.showPads(); showNotice (why); } } };
+    MixerView mixerView { audioProcessor, mixChanges };
+
 private:
     /** Makes the processor's pads the snapshot and shows them; the kit counts as edited. */
     void showRestoredPads();
@@ -146,6 +162,11 @@ private:
     void setAllLocks (const juce::Image& closedPadlock, const juce::Image& openPadlock);
     void showWelcomeScreen (bool shouldShow);
     static bool isExistingDirectory (const juce::StringArray& files);
+
+    /** The pads, or the mixer in their place, as the window's view says; nothing on the
+        welcome screen. */
+    void showPadArea (bool padViewShown);
+    bool mixerShown = false;
 
     /** Shows the folder, the relinked pads' notice and the pads of a kit just loaded. */
     void showKitLoaded (const KitApplied& applied);

@@ -10,6 +10,8 @@ constexpr int similarSoundOffset = 1;
 constexpr int neverPickOffset = 2;
 constexpr int anyRoleOffset = 10;    // categories follow at 11 ... 23
 constexpr int correctionOffset = 30; // categories at 30 ... 42
+constexpr int firstCopyMixItem = 3000;
+constexpr int numPads = ValtorineAudioProcessor::numPads;
 
 int padItemBase (int padIndex) { return firstPadItem + itemsPerPad * padIndex; }
 } // namespace
@@ -27,6 +29,8 @@ int PadMenu::correctionItem (int padIndex, DrumCategory category)
     return padItemBase (padIndex) + correctionOffset + static_cast<int> (category);
 }
 
+int PadMenu::copyMixItem (int fromPad, int toPad) { return firstCopyMixItem + fromPad * numPads + toPad; }
+
 juce::String PadMenu::padEntryText (int padIndex, const juce::String& sampleName)
 {
     return juce::String (PadNotes::nameOf (padIndex)).paddedRight (' ', 3) + sampleName;
@@ -38,6 +42,9 @@ juce::PopupMenu PadMenu::build() const
 {
     const juce::ScopedLock padStateReader (processor.padStateLock);
     juce::PopupMenu menu;
+    menu.addItem (mixerItem, "Mixer", true, callbacks.isMixerShown && callbacks.isMixerShown());
+    menu.addSubMenu ("Copy mix", buildCopyMixMenu());
+    menu.addSeparator();
     menu.addItem (gmKitItem, "GM kit", true, processor.isGmKitMode());
     menu.addSeparator();
 
@@ -78,6 +85,23 @@ juce::PopupMenu PadMenu::buildPadSubMenu (int padIndex) const
     return padMenu;
 }
 
+juce::PopupMenu PadMenu::buildCopyMixMenu() const
+{
+    juce::PopupMenu fromPads;
+
+    for (int from = 0; from < numPads; ++from)
+    {
+        juce::PopupMenu toPads;
+
+        for (int to = 0; to < numPads; ++to)
+            toPads.addItem (copyMixItem (from, to), "to " + padEntryText (to, processor.padSampleNames[to]), to != from);
+
+        fromPads.addSubMenu (padEntryText (from, processor.padSampleNames[from]), toPads);
+    }
+
+    return fromPads;
+}
+
 void PadMenu::handle (int itemId) const
 {
     const auto call = [] (const auto& callback, auto... arguments)
@@ -100,6 +124,12 @@ void PadMenu::handle (int itemId) const
         const juce::ScopedLock padStateReader (processor.padStateLock);
         return call (callbacks.relinkChosen, ! processor.userSettings.relinksMissingSamples());
     }
+
+    if (itemId == mixerItem)
+        return call (callbacks.mixerChosen);
+
+    if (itemId >= firstCopyMixItem && itemId < firstCopyMixItem + numPads * numPads)
+        return call (callbacks.mixCopied, (itemId - firstCopyMixItem) / numPads, (itemId - firstCopyMixItem) % numPads);
 
     const auto pad = (itemId - firstPadItem) / itemsPerPad;
     const auto offset = (itemId - firstPadItem) % itemsPerPad;

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-/** The pad view's "Pads" menu: GM kit mode, each pad's role, Similar sound, Never pick this file
+/** The pad view's "Pads" menu: the Mixer switch and Copy mix, GM kit mode, each pad's role, Similar sound, Never pick this file
     and the category correction, the folder-wide Clear never-pick list and Rescan folder, and the
     user's Relink missing samples setting.
     build() makes the menu from the processor's state as it is now; handle() turns a chosen
@@ -24,16 +24,22 @@ public:
         std::function<void()> neverPickListCleared;
         std::function<void()> rescanChosen;
         std::function<void (bool)> relinkChosen;
+        std::function<void()> mixerChosen;
+        std::function<void (int fromPad, int toPad)> mixCopied;
+        /** Whether the mixer shows, for the Mixer item's tick. */
+        std::function<bool()> isMixerShown;
     };
 
     static constexpr int gmKitItem = 1;
     static constexpr int clearNeverPickItem = 2;
     static constexpr int rescanItem = 3;
     static constexpr int relinkItem = 5;
+    static constexpr int mixerItem = 6;
     static int roleItem (int padIndex, PadRole role);
     static int similarSoundItem (int padIndex);
     static int neverPickItem (int padIndex);
     static int correctionItem (int padIndex, DrumCategory category);
+    static int copyMixItem (int fromPad, int toPad);
 
     /** "C  Kick 01": the pad's note name, padded to line the names up, and its sample's name. */
     static juce::String padEntryText (int padIndex, const juce::String& sampleName);
@@ -48,6 +54,7 @@ public:
 
 private:
     juce::PopupMenu buildPadSubMenu (int padIndex) const;
+    juce::PopupMenu buildCopyMixMenu() const;
 
     ValtorineAudioProcessor& processor;
 };

@@ -18,4 +18,8 @@ juce::String identifier (PadRole role);
 /** The role an identifier names; anything unknown reads as any, so a newer kit's roles never
     make an older pad unplayable. */
 PadRole fromIdentifier (const juce::String& text);
+
+/** The role as a person says it, for labels: "any", "kick", "closed hat", "percussion"; the
+    identifiers are made for files and read badly in a window. */
+juce::String readableName (PadRole role);
 } // namespace PadRoles

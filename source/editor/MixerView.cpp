@@ -1,0 +1,63 @@
+#include "MixerView.h"
+
+#include "PlainFont.h"
+
+MixerView::MixerView (ValtorineAudioProcessor& p, MixChangeRecorder& r) : processor (p), recorder (r)
+{
+    setLookAndFeel (&lookAndFeel);
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        strips[(size_t) pad] = std::make_unique<MixerStrip> (pad, recorder);
+        addAndMakeVisible (*strips[(size_t) pad]);
+    }
+
+    matchLevels.setWantsKeyboardFocus (false);
+    matchLevels.onClick = [this] { recorder.setMatchLevels (matchLevels.getToggleState()); };
+    addAndMakeVisible (matchLevels);
+
+    outputLabel.setText ("Output", juce::dontSendNotification);
+    outputLabel.setFont (PlainFont::withHeight (MixerLookAndFeel::smallTextHeight));
+    outputLabel.setJustificationType (juce::Justification::centredRight);
+    addAndMakeVisible (outputLabel);
+    addAndMakeVisible (outputMeter);
+    addAndMakeVisible (clipLight);
+
+    showPads();
+}
+
+MixerView::~MixerView()
+{
+    setLookAndFeel (nullptr);
+}
+
+void MixerView::showPads()
+{
+    const juce::ScopedLock padStateReader (processor.padStateLock);
+
+    for (int pad = 0; pad < numPads; ++pad)
+        strips[(size_t) pad]->showPad (processor.padMixes[pad], processor.padSampleNames[pad], processor.padRoles[pad]);
+
+    matchLevels.setToggleState (processor.matchLevels, juce::dontSendNotification);
+}
+
+void MixerView::showLevels()
+{
+    for (int pad = 0; pad < numPads; ++pad)
+        strips[(size_t) pad]->meter.showPeak (processor.takePadPeak (pad));
+
+    const auto outputPeak = processor.takeOutputPeak();
+    outputMeter.showPeak (outputPeak);
+    clipLight.showPeak (outputPeak);
+}
+
+void MixerView::resized()
+{
+    for (int pad = 0; pad < numPads; ++pad)
+        strips[(size_t) pad]->setBounds (pad * MixerStrip::width, 0, MixerStrip::width, MixerStrip::height);
+
+    matchLevels.setBounds (4, 608, 130, 24);
+    outputLabel.setBounds (560, 608, 60, 24);
+    outputMeter.setBounds (626, 614, 200, 12);
+    clipLight.setBounds (836, 610, 20, 20);
+}

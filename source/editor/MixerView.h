@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ClipLight.h"
+#include "LevelMeter.h"
+#include "MixChangeRecorder.h"
+#include "MixerLookAndFeel.h"
+#include "MixerStrip.h"
+
+#include <array>
+#include <memory>
+
+/** The mixer in place of the pad grid: a strip for each of the twelve pads, the Match levels
+    switch and the mix's output meter with its clip light. showPads follows the processor's
+    mixes, names and roles; showLevels feeds the meters once per window tick. Message thread. */
+class MixerView : public juce::Component
+{
+public:
+    static constexpr int numPads = ValtorineAudioProcessor::numPads;
+    static constexpr int width = numPads * MixerStrip::width, height = 640;
+
+    MixerView (ValtorineAudioProcessor&, MixChangeRecorder&);
+    ~MixerView() override;
+
+    /** The strips, names, roles and Match levels as the processor holds them now. */
+    void showPads();
+    /** Takes the pads' and the mix's peaks since the last tick into the meters. */
+    void showLevels();
+
+    void resized() override;
+
+    std::array<std::unique_ptr<MixerStrip>, numPads> strips;
+    juce::ToggleButton matchLevels { "Match levels" };
+    juce::Label outputLabel;
+    LevelMeter outputMeter;
+    ClipLight clipLight;
+
+private:
+    ValtorineAudioProcessor& processor;
+    MixChangeRecorder& recorder;
+    // Declared before the children it is given to: they must go first.
+    MixerLookAndFeel lookAndFeel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixerView)
+};
