@@ -251,7 +251,7 @@ void PluginEditor::showPadArea (bool padViewShown)
         pad->setVisible (padViewShown && ! mixerShown);
 
     mixerView.setVisible (padViewShown && mixerShown);
-    mixerButton.setVisible (padViewShown && mixerShown);
+    mixerButton.setVisible (padViewShown);
 }
 
 void PluginEditor::showMixer (bool shouldShow)
@@ -363,7 +363,7 @@ void PluginEditor::showPadStates()
         pads[i]->setLocked (audioProcessor.padLocked[i]);
         pads[i]->setSampleName (audioProcessor.padSampleNames[i]);
         pads[i]->setSampleMissing (audioProcessor.padSampleMissing[i]);
-        pads[i]->setRoleTag (audioProcessor.padRoles[i].has_value() ? PadRoles::identifier (audioProcessor.padRoles[i]) : juce::String(),
+        pads[i]->setRoleTag (audioProcessor.padRoles[i].has_value() ? PadRoles::readableName (audioProcessor.padRoles[i]) : juce::String(),
                              audioProcessor.padRoleFellBack[i]);
     }
 

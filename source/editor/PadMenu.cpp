@@ -65,16 +65,16 @@ juce::PopupMenu PadMenu::buildPadSubMenu (int padIndex) const
     const auto hasFile = path.isNotEmpty() && ! processor.padSampleMissing[padIndex];
 
     juce::PopupMenu roles;
-    roles.addItem (roleItem (padIndex, std::nullopt), PadRoles::anyIdentifier, true, ! role.has_value());
+    roles.addItem (roleItem (padIndex, std::nullopt), PadRoles::readableName (std::nullopt), true, ! role.has_value());
 
     for (auto category : DrumCategories::all)
-        roles.addItem (roleItem (padIndex, category), DrumCategories::identifier (category), true, role == category);
+        roles.addItem (roleItem (padIndex, category), PadRoles::readableName (category), true, role == category);
 
     juce::PopupMenu corrections;
     const auto current = hasFile ? processor.categoryOf (path) : std::nullopt;
 
     for (auto category : DrumCategories::all)
-        corrections.addItem (correctionItem (padIndex, category), DrumCategories::identifier (category), hasFile,
+        corrections.addItem (correctionItem (padIndex, category), PadRoles::readableName (category), hasFile,
                              current == category);
 
     juce::PopupMenu padMenu;

@@ -97,7 +97,7 @@ TEST_F (EditorPadMenu, ListsEveryPadByNoteAndSampleAndTicksTheModeAndRoles)
         ASSERT_NE (correction->subMenu, nullptr);
         EXPECT_EQ (correction->subMenu->getNumItems(), DrumCategories::count);
         EXPECT_EQ (tickedItems (*correction->subMenu),
-                   juce::StringArray (DrumCategories::identifier (*processor.categoryOf (processor.padSamplePaths[pad]))));
+                   juce::StringArray (PadRoles::readableName (*processor.categoryOf (processor.padSamplePaths[pad]))));
     }
 
     processor.setGmKitMode (true);
@@ -116,7 +116,7 @@ TEST_F (EditorPadMenu, GmKitItemSwitchesModeAndRolesWithoutRerollingAndTagsThePa
     EXPECT_EQ (processor.padRoles[11], DrumCategory::ride);
     EXPECT_EQ (padPaths(), before);
     EXPECT_EQ (editor->pads[0]->getRoleTagText(), "kick");
-    EXPECT_EQ (editor->pads[6]->getRoleTagText(), "hat_closed");
+    EXPECT_EQ (editor->pads[6]->getRoleTagText(), "closed hat");
 
     // Randomize now picks by role.
     editor->randomizeButton.triggerClick();
@@ -242,7 +242,7 @@ TEST_F (EditorPadMenu, CorrectionOverridesTheCategoryAndPersists)
     ASSERT_NE (padEntry, nullptr);
     const auto* correctionMenu = findItem (*padEntry, "This file is a ...");
     ASSERT_NE (correctionMenu, nullptr);
-    EXPECT_EQ (tickedItems (*correctionMenu->subMenu), juce::StringArray (DrumCategories::identifier (corrected)));
+    EXPECT_EQ (tickedItems (*correctionMenu->subMenu), juce::StringArray (PadRoles::readableName (corrected)));
     ASSERT_TRUE (configFile ("corrections.json").existsAsFile());
 
     // The sample index may be rebuilt; the correction is the user's and stays.

@@ -156,7 +156,7 @@ TEST_F (MixerWindow, OpensOnThePadsAndTheMenuAndButtonSwitchBetweenPadsAndStrips
     EditorTest::dispatchPendingMessages();
     EXPECT_TRUE (padsShown());
     EXPECT_FALSE (e.mixerView.isVisible());
-    EXPECT_FALSE (e.mixerButton.isVisible());
+    EXPECT_TRUE (e.mixerButton.isVisible()) << "the way back to the mixer";
 
     e.padMenu.handle (PadMenu::mixerItem);
     e.padMenu.handle (PadMenu::mixerItem);
@@ -392,8 +392,8 @@ TEST_F (MixerWindow, MetersShowAPlayedPadAndTheClipLightHoldsForASecond)
 {
     processor.prepareToPlay (44100.0, 512);
     const auto loud = temp.getChild ("loud.wav");
-    // Shorter than a block: every hit has ended by the next render.
-    ASSERT_TRUE (TestAudioFiles::write (loud, 1, 256, 44100.0, TestAudioFiles::constant (0.5f)));
+    // A second long: still sounding when the meters look after the block.
+    ASSERT_TRUE (TestAudioFiles::write (loud, 1, 44100, 44100.0, TestAudioFiles::constant (0.5f)));
 
     openMixer();
     ASSERT_TRUE (processor.loadSampleFromFile (0, loud));
@@ -419,6 +419,8 @@ TEST_F (MixerWindow, MetersShowAPlayedPadAndTheClipLightHoldsForASecond)
 
     tick (ClipLight::holdTicks - 1);
     EXPECT_TRUE (editor->mixerView.clipLight.isLit());
+    processor.padPositions[0] = -1; // both hits over
+    processor.padPositions[5] = -1;
     ProcessorHarness::render (processor, 512);
     tick (2);
     EXPECT_FALSE (editor->mixerView.clipLight.isLit());

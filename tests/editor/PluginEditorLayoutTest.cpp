@@ -15,7 +15,8 @@ std::set<juce::Component*> padViewChildren (PluginEditor& e)
     std::set<juce::Component*> children { &e.loadSamplesButton, &e.loadSamplesLabel, &e.randomizeButton,
                                           &e.randomizeLabel, &e.lockAllButton, &e.lockAllLabel, &e.versionLabel,
                                           &e.headerRightLabel, &e.kitSelector, &e.saveKitButton, &e.deleteKitButton,
-                                          &e.sampleCountLabel, &e.undoButton, &e.redoButton, &e.padMenuButton };
+                                          &e.sampleCountLabel, &e.undoButton, &e.redoButton, &e.padMenuButton,
+                                          &e.mixerButton };
 
     for (auto& pad : e.pads)
         children.insert (pad.get());
