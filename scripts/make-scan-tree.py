@@ -4,7 +4,7 @@
 FOLDERS leaf folders, three deep (group/set/pack), each with 100 audio files in mixed
 extensions and letter case and 25 other files; a few names carry non-ASCII UTF-8. The root
 also holds a link back to itself, a link to a folder beside it (ROOT.linked, ten files), a link
-to a file and a dangling link, so the scan's link handling is part of what is timed; find -L
+to a file and a dangling link, so the scan's link handling is among what is timed; find -L
 walks the same files, as nothing is reached twice other than through the loop.
 
     scripts/make-scan-tree.py /tmp/norvik-scan-500k 4000   # 500,000 files

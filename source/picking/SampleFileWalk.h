@@ -42,5 +42,5 @@ private:
     FoundFile onFoundFile;
     std::set<std::pair<dev_t, ino_t>> visitedFolders;
     std::vector<OpenFolder> openFolders;
-    std::string path; // the entry at hand's path; each open folder knows where its part ends
+    std::string path; // the entry at hand's path; each open folder knows where its own path ends
 };
