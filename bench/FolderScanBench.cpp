@@ -1,6 +1,7 @@
 // Scanning a large sample library: 50,000 files in 2,000 folders, a quarter of them audio,
 // against find(1) with the same five patterns on the same warm tree.
 #include "BenchmarkFixtures.h"
+#include "picking/SampleFileWalk.h"
 #include "picking/SampleFolderScanner.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +40,22 @@ void scanSampleFolder (benchmark::State& state)
     state.counters["files_found"] = found;
 }
 
+// The walk alone, counting paths instead of making strings: what the kernel's listings and the
+// walk cost, apart from building the result.
+void walkWithoutStrings (benchmark::State& state)
+{
+    const auto root = libraryTree().getFullPathName().toStdString();
+    int found = 0;
+
+    for (auto _ : state)
+    {
+        found = 0;
+        SampleFileWalk ([&found] (const char*, size_t) { ++found; }).run (root);
+    }
+
+    state.counters["files_found"] = found;
+}
+
 void findWithSamePatterns (benchmark::State& state)
 {
     const auto root = libraryTree();
@@ -48,5 +65,6 @@ void findWithSamePatterns (benchmark::State& state)
 
 // Wall-clock time: find's work happens in a child process.
 BENCHMARK (scanSampleFolder)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
+BENCHMARK (walkWithoutStrings)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK (findWithSamePatterns)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK_MAIN();

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-/** Lists the audio files below a folder, at every depth. */
+/** Lists the audio files below a folder, at every depth. Runs wholly on the calling thread. */
 class SampleFolderScanner
 {
 public:

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 namespace
@@ -70,6 +73,53 @@ TEST (SampleLibraryScan, EndsOnALinkLoopAndSkipsWhatItCannotRead)
     const auto files = SampleFolderScanner::findSampleFiles (folder.getFolder());
 
     EXPECT_EQ (relativePaths (files, folder.getFolder()), (juce::StringArray { "kicks/k.wav", "linked.wav" })) << files.joinIntoString (", ");
+}
+
+namespace
+{
+/** The order the scan promises, worked out the plain way: each folder's entries as the file
+    system lists them, a folder's files in place of the folder, folders seen before skipped. */
+void listInScanOrder (const std::filesystem::path& folder, std::set<std::pair<dev_t, ino_t>>& seen, juce::StringArray& out)
+{
+    struct stat info {};
+    if (::stat (folder.c_str(), &info) != 0 || ! seen.insert ({ info.st_dev, info.st_ino }).second)
+        return;
+
+    for (const auto& entry : std::filesystem::directory_iterator (folder))
+    {
+        std::error_code error;
+
+        if (entry.is_directory (error))
+            listInScanOrder (entry.path(), seen, out);
+        else if (entry.is_regular_file (error) && SampleFolderScanner::hasSampleExtension (entry.path().filename().string()))
+            out.add (juce::String (juce::CharPointer_UTF8 (entry.path().c_str())));
+    }
+}
+} // namespace
+
+TEST (SampleLibraryScan, ListsInDirectoryOrderDepthFirstWithNamesByteForByte)
+{
+    TemporaryFolder folder, elsewhere;
+
+    for (const auto* name : { "a/b/c/1.wav", "a/b/2.WAV", "a/3.aif", "Über/ドラム.flac", "Über/x/4.mp3", "z/5.aiff",
+                              "z/6.txt", "z/y/7.wav", "8.wav", "café.Wav" })
+        folder.getChild (name).create();
+
+    // Two links to one folder outside: its files are listed once, under whichever link the
+    // listing reaches first.
+    elsewhere.getChild ("far/9.wav").create();
+    elsewhere.getChild ("far").createSymbolicLink (folder.getChild ("a/b/near"), true);
+    elsewhere.getChild ("far").createSymbolicLink (folder.getChild ("z/near"), true);
+    folder.getChild ("a").createSymbolicLink (folder.getChild ("z/y/up"), true);
+
+    std::set<std::pair<dev_t, ino_t>> seen;
+    juce::StringArray expected;
+    listInScanOrder (folder.getFolder().getFullPathName().toStdString(), seen, expected);
+
+    const auto files = SampleFolderScanner::findSampleFiles (folder.getFolder());
+
+    ASSERT_EQ (expected.size(), 10);
+    EXPECT_EQ (files, expected) << files.joinIntoString ("\n") << "\n---\n" << expected.joinIntoString ("\n");
 }
 
 TEST (SampleLibraryScan, MissingFolderOrPlainFileListsNothing)
