@@ -33,6 +33,36 @@ void loadKit (benchmark::State& state)
 
 }
 
+/** The same kit as a host restores it with a project: all twelve pads prepared in parallel. */
+void loadKitThroughStateRestore (benchmark::State& state)
+{
+    ValtorineAudioProcessor source;
+    source.prepareToPlay (48000.0, 512);
+
+    for (int pad = 0; pad < 12; ++pad)
+        source.loadSampleFromFile (pad, kit().files[pad]);
+
+    source.sampleFolder = kit().folder.getFolder();
+    source.folderLoaded = true;
+    juce::MemoryBlock saved;
+    source.getStateInformation (saved);
+
+    for (auto _ : state)
+    {
+        // A fresh processor each time: one that holds the files already would keep them.
+        state.PauseTiming();
+        auto processor = std::make_unique<ValtorineAudioProcessor>();
+        processor->prepareToPlay (48000.0, 512);
+        state.ResumeTiming();
+
+        processor->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+
+        state.PauseTiming();
+        processor.reset();
+        state.ResumeTiming();
+    }
+}
+
 void soxConvertsKit (benchmark::State& state)
 {
     const auto output = kit().folder.getChild ("converted.wav").getFullPathName();
@@ -50,5 +80,6 @@ void soxConvertsKit (benchmark::State& state)
 
 // Wall-clock time: sox's work happens in child processes.
 BENCHMARK (loadKit)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
+BENCHMARK (loadKitThroughStateRestore)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK (soxConvertsKit)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK_MAIN();
