@@ -114,8 +114,9 @@ def unescape(field):
     return re.sub(r"\\(.)", lambda m: {"t": "\t", "n": "\n", "\\": "\\"}[m.group(1)], field)
 
 
-def render(norvik, kits, midi, out, seed):
-    command = [norvik, "render", "--folder", kits, "--midi", midi, "--out", out, "--seed", str(seed), "--gm-kit"]
+def render(norvik, kits, midi, out, seed, extra=()):
+    """The kit the command printed: {pad: (category, real path)}."""
+    command = [norvik, "render", "--folder", kits, "--midi", midi, "--out", out, "--seed", str(seed), "--gm-kit", *extra]
     result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if result.returncode != 0:
         raise RuntimeError("norvik render failed: " + result.stderr.decode("utf-8", "replace"))

@@ -99,18 +99,8 @@ def write_midi(path, notes):
 
 def render(norvik, kits, midi, out, seed, match_levels):
     """The kit the command printed: {pad: (category, real path)}."""
-    command = [norvik, "render", "--folder", kits, "--midi", midi, "--out", out, "--seed", str(seed), "--gm-kit",
-               "--rate", str(RATE)]
-    if match_levels:
-        command.append("--match-levels")
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if result.returncode != 0:
-        raise RuntimeError("norvik render failed: " + result.stderr.decode("utf-8", "replace"))
-    kit = {}
-    for line in result.stdout.decode("utf-8", "surrogateescape").splitlines():
-        pad, note, category, path = line.split("\t", 3)
-        kit[int(pad)] = (category, os.path.realpath(CHECK.unescape(path)))
-    return kit
+    extra = ["--rate", str(RATE)] + (["--match-levels"] if match_levels else [])
+    return CHECK.render(norvik, kits, midi, out, seed, extra)
 
 
 def biquad_impulse_response(b, a, frames):

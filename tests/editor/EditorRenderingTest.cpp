@@ -63,21 +63,6 @@ int pixelsOfColour (const juce::Image& shot, juce::Rectangle<int> area, juce::ui
 
     return count;
 }
-
-/** Saves a screenshot when NORVIK_SCREENSHOT_DIR names a folder (scripts/render-screenshots.sh). */
-void saveScreenshotIfAsked (const juce::Image& shot, const juce::String& fileName)
-{
-    const auto* folder = std::getenv ("NORVIK_SCREENSHOT_DIR");
-
-    if (folder == nullptr || *folder == 0)
-        return;
-
-    const auto file = juce::File (juce::String::fromUTF8 (folder)).getChildFile (fileName);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (shot, out));
-}
 } // namespace
 
 using EditorRendering = EditorFixture;
@@ -99,7 +84,7 @@ TEST_F (EditorRendering, WelcomeScreenIsBackgroundExceptForItsChildren)
     EXPECT_GT (pixelsDifferentFromBackground (shot, { 344, 293, 400, 214 }), 2000);
     EXPECT_GT (pixelsDifferentFromBackground (shot, e.welcomeTitleLabel.getBounds()), 100);
 
-    saveScreenshotIfAsked (shot, "welcome.png");
+    EditorTest::saveScreenshotIfAsked (shot, "welcome.png");
 }
 
 TEST_F (EditorRendering, PadViewShowsTheBrandMarkAndEachPadFrameInPlace)
@@ -169,5 +154,5 @@ TEST_F (EditorRendering, PadViewShowsTheBrandMarkAndEachPadFrameInPlace)
         EXPECT_GT (pixelsOfColour (shot, { x + 153, y + 16, 23, 32 }, frame), 0) << "padlock";
     }
 
-    saveScreenshotIfAsked (shot, "pads.png");
+    EditorTest::saveScreenshotIfAsked (shot, "pads.png");
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -81,6 +82,21 @@ inline std::set<juce::Component*> visibleChildren (juce::Component& parent)
             visible.insert (child);
 
     return visible;
+}
+
+/** Saves a screenshot when NORVIK_SCREENSHOT_DIR names a folder (scripts/render-screenshots.sh). */
+inline void saveScreenshotIfAsked (const juce::Image& shot, const juce::String& fileName)
+{
+    const auto* folder = std::getenv ("NORVIK_SCREENSHOT_DIR");
+
+    if (folder == nullptr || *folder == 0)
+        return;
+
+    const auto file = juce::File (juce::String::fromUTF8 (folder)).getChildFile (fileName);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (shot, out));
 }
 } // namespace EditorTest
 

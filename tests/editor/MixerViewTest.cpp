@@ -36,20 +36,6 @@ juce::Point<int> pointOf (juce::Slider& slider, double value)
     return { slider.getWidth() / 2, juce::roundToInt (slider.getPositionOfValue (value)) };
 }
 
-void saveScreenshotIfAsked (const juce::Image& shot, const juce::String& fileName)
-{
-    const auto* folder = std::getenv ("NORVIK_SCREENSHOT_DIR");
-
-    if (folder == nullptr || *folder == 0)
-        return;
-
-    const auto file = juce::File (juce::String::fromUTF8 (folder)).getChildFile (fileName);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (shot, out));
-}
-
 class MixerFixture : public EditorFixture
 {
 protected:
@@ -490,5 +476,5 @@ TEST_F (MixerRendering, DrawsTheStripsInThePadAreaOnly)
     EXPECT_EQ (differences, 0);
     EXPECT_GT (drawnInside, area.getWidth() * area.getHeight() / 2);
 
-    saveScreenshotIfAsked (shot, "mixer.png");
+    EditorTest::saveScreenshotIfAsked (shot, "mixer.png");
 }
