@@ -2,6 +2,7 @@
 
 #include "PluginEditor.h"
 #include "kit/HostStateFormat.h"
+#include "kit/KitApplier.h"
 #include "loading/HitLoudness.h"
 #include "loading/LevelTargets.h"
 #include "loading/SampleFormats.h"
@@ -167,87 +168,7 @@ void ValtorineAudioProcessor::restorePads (const KitModel& snapshot)
 
 KitApplied ValtorineAudioProcessor::applyKit (const KitModel& kit, const KitApplyPolicy& policy)
 {
-    const auto loadablePads = prefetchKitSamples (kit, policy);
-    const juce::ScopedLock padStateWriter (padStateLock);
-    KitApplied applied;
-
-    if (policy.isHostRestore)
-        rollHistory.clear();
-
-    // Roles first, so the pads a new folder re-rolls pick by them.
-    applyModeAndRoles (kit, policy);
-    applied.folderChanged = applyFolder (kit, policy, loadablePads);
-
-    for (size_t pad = 0; pad < std::min (kit.numListedPads, kit.pads.size()); ++pad)
-    {
-        const auto& target = kit.pads[pad];
-        padLocked[pad] = target.locked;
-        const auto previousMix = std::exchange (padMixes[pad], target.mix);
-
-        if (applyPadSample (static_cast<int> (pad), target, policy, previousMix))
-            ++applied.relinkedPads;
-    }
-
-    matchLevels = kit.matchLevels;
-    publishMix();
-
-    // A prefetched file the kit did not load after all (a locked pad's, say) is let go.
-    for (auto& unused : prefetchedSamples)
-        unused.reset();
-
-    if (policy.isHostRestore)
-    {
-        samplesRelinkedAtRestore = applied.relinkedPads;
-        ++stateRestoreCount;
-    }
-
-    return applied;
-}
-
-void ValtorineAudioProcessor::applyModeAndRoles (const KitModel& kit, const KitApplyPolicy& policy)
-{
-    if (policy.roles == KitApplyPolicy::Roles::modeThenListedPads)
-    {
-        setGmKitMode (kit.gmKitMode);
-
-        for (size_t pad = 0; pad < std::min (kit.numListedPads, kit.pads.size()); ++pad)
-            setPadRole (static_cast<int> (pad), kit.pads[pad].role);
-
-        return;
-    }
-
-    for (size_t pad = 0; pad < kit.pads.size(); ++pad)
-    {
-        padRoles[pad] = kit.pads[pad].role;
-        padRoleFellBack[pad] = kit.pads[pad].roleFellBack;
-    }
-
-    padEngine.setRouting (padRoles, kit.gmKitMode);
-}
-
-std::uint32_t ValtorineAudioProcessor::prefetchKitSamples (const KitModel& kit, const KitApplyPolicy& policy)
-{
-    // A host state without a folder loads no file.
-    if (policy.folder == KitApplyPolicy::Folder::fromStoredFlag && ! kit.folderLoaded)
-        return 0;
-
-    std::vector<PadLoad> loads;
-
-    {
-        const juce::ScopedLock padStateReader (padStateLock);
-
-        for (size_t pad = 0; pad < std::min (kit.numListedPads, kit.pads.size()); ++pad)
-        {
-            const auto& stored = kit.pads[pad];
-            const auto keptAsIs = policy.keepsPadsOfTheSameFile && stored.samplePath == padSamplePaths[pad] && ! padSampleMissing[pad];
-
-            // Prepared with the mix the pad will have: its settings are applied before it loads.
-            if (! keptAsIs && juce::File::isAbsolutePath (stored.samplePath))
-                loads.push_back ({ static_cast<int> (pad), juce::File (stored.samplePath), stored.mix });
-        }
-    }
-
-    return prefetch (loads);
+    return KitApplier (*this).apply (kit, policy);
 }
 
 std::uint32_t ValtorineAudioProcessor::prefetch (const std::vector<PadLoad>& loads)
@@ -273,102 +194,6 @@ std::uint32_t ValtorineAudioProcessor::prefetch (const std::vector<PadLoad>& loa
     }
 
     return loadable;
-}
-
-bool ValtorineAudioProcessor::applyFolder (const KitModel& kit, const KitApplyPolicy& policy, std::uint32_t loadablePads)
-{
-    // Relative paths would resolve against the host's working folder: they name no folder.
-    const auto isAbsolute = juce::File::isAbsolutePath (kit.folderPath);
-    const auto folder = isAbsolute ? juce::File (kit.folderPath) : juce::File();
-
-    switch (policy.folder)
-    {
-        case KitApplyPolicy::Folder::fromStoredFlag:
-            folderLoaded = kit.folderLoaded;
-
-            if (kit.folderPath.isEmpty())
-                return false;
-
-            if (isAbsolute)
-                sampleFolder = folder;
-
-            if (isAbsolute && folder.isDirectory())
-            {
-                scanSampleFolder();
-            }
-            else
-            {
-                folderLoaded = false;
-                sampleFiles.clear();
-            }
-
-            return false;
-
-        case KitApplyPolicy::Folder::keepCurrentWhenGone:
-            if (! folder.isDirectory())
-                return false;
-
-            // The pads whose stored file will load are not rolled first: that pick would be
-            // decoded only to be replaced.
-            setSampleFolderSparing (folder, loadablePads);
-            return true;
-
-        case KitApplyPolicy::Folder::exact:
-            if (folder != sampleFolder)
-            {
-                sampleFolder = folder;
-                scanSampleFolder();
-            }
-
-            return false;
-    }
-
-    return false;
-}
-
-bool ValtorineAudioProcessor::applyPadSample (int padIndex, const KitModel::Pad& pad, const KitApplyPolicy& policy,
-                                              const PadMix& previousMix)
-{
-    // A pad already holding the file keeps its audio, shaped again if its mix shapes it
-    // otherwise; a missing one tries again, the file may be back.
-    if (policy.keepsPadsOfTheSameFile && pad.samplePath == padSamplePaths[padIndex] && ! padSampleMissing[padIndex])
-    {
-        if (! previousMix.shapesLike (pad.mix))
-            installPlayable (padIndex);
-
-        padSampleNames[padIndex] = pad.sampleName;
-        return false;
-    }
-
-    // A host state without a folder only names its samples; the pad never plays the sound it
-    // held before under the stored name.
-    if (policy.folder == KitApplyPolicy::Folder::fromStoredFlag && ! folderLoaded)
-    {
-        silencePad (padIndex);
-        padSamplePaths[padIndex] = pad.samplePath;
-        padSampleNames[padIndex] = pad.sampleName;
-        return false;
-    }
-
-    const auto isAbsolute = juce::File::isAbsolutePath (pad.samplePath);
-
-    if (isAbsolute && loadSampleFromFile (padIndex, juce::File (pad.samplePath)))
-        return false;
-
-    const auto isGone = pad.samplePath.isNotEmpty() && ! (isAbsolute && juce::File (pad.samplePath).existsAsFile());
-
-    if (policy.relinks && isGone && relinkSample (padIndex, pad.samplePath, pad.sampleSize))
-        return true;
-
-    if (policy.unplayableSampleKeepsPad)
-        return false;
-
-    // Anything not loaded is silence: the pad never keeps playing the sound it held before.
-    markSampleMissing (padIndex);
-    padSamplePaths[padIndex] = pad.samplePath;
-    padSampleNames[padIndex] = pad.sampleName;
-    padSampleMissing[padIndex] = pad.samplePath.isNotEmpty();
-    return false;
 }
 
 void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)

@@ -213,6 +213,9 @@ public:
     UserSettings userSettings;
 
 private:
+    /** Applies kits through the private steps below (loading, silencing, prefetching). */
+    friend class KitApplier;
+
     /** Swaps playable in as the pad's audio under the callback lock, stops the pad, and
         returns the audio it replaced. */
     juce::AudioBuffer<float> installSample (int padIndex, juce::AudioBuffer<float>&& playable);
@@ -224,11 +227,6 @@ private:
     void silencePad (int padIndex);
     /** Makes the pad silent under the stored name and path of a file that could not be loaded. */
     void markSampleMissing (int padIndex);
-    void applyModeAndRoles (const KitModel& kit, const KitApplyPolicy& policy);
-    /** True when the kit's folder became the sample folder by a re-rolling folder change. */
-    bool applyFolder (const KitModel& kit, const KitApplyPolicy& policy, std::uint32_t loadablePads);
-    /** Gives the pad the kit's sample; true when that was by relinking its namesake. */
-    bool applyPadSample (int padIndex, const KitModel::Pad& pad, const KitApplyPolicy& policy, const PadMix& previousMix);
     /** Makes the pad's audio from its decoded original for the host's rate and its mix;
         false when the shaped audio would not fit a pad. */
     bool installPlayable (int padIndex);
@@ -243,8 +241,6 @@ private:
     /** Prepares the files in parallel; loadSampleFromFile then takes each pad's result instead
         of decoding again. Gives the pads whose file could be prepared, one bit each. */
     std::uint32_t prefetch (const std::vector<PadLoad>& loads);
-    /** Prefetches the files the kit's pads will load under the policy. */
-    std::uint32_t prefetchKitSamples (const KitModel& kit, const KitApplyPolicy& policy);
     /** Re-rolls the pads given, one bit each, as loadRandomSample would one after another. */
     void rerollPads (std::uint32_t pads);
     std::uint32_t unlockedPads() const;

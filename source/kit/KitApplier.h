@@ -1,0 +1,33 @@
+#pragma once
+
+#include "kit/KitApplyPolicy.h"
+#include "kit/KitModel.h"
+
+#include <cstdint>
+
+class ValtorineAudioProcessor;
+
+/** Sets the processor's pads from a kit, whatever its source (the host's state, a kit file,
+    undo), by the source's policy: first the mode and roles, then the folder, then the listed
+    pads' locks, mix settings and samples, the files all prepared at once beforehand. Reaches
+    into the processor's pad data as its friend, under padStateLock. Message thread, or the
+    host's thread during setStateInformation. */
+class KitApplier
+{
+public:
+    explicit KitApplier (ValtorineAudioProcessor& processorToSet) : processor (processorToSet) {}
+
+    KitApplied apply (const KitModel& kit, const KitApplyPolicy& policy);
+
+private:
+    void applyModeAndRoles (const KitModel& kit, const KitApplyPolicy& policy);
+    /** Prefetches the files the kit's pads will load under the policy; gives the pads whose
+        file could be prepared, one bit each. */
+    std::uint32_t prefetchKitSamples (const KitModel& kit, const KitApplyPolicy& policy);
+    /** True when the kit's folder became the sample folder by a re-rolling folder change. */
+    bool applyFolder (const KitModel& kit, const KitApplyPolicy& policy, std::uint32_t loadablePads);
+    /** Gives the pad the kit's sample; true when that was by relinking its namesake. */
+    bool applyPadSample (int padIndex, const KitModel::Pad& pad, const KitApplyPolicy& policy, const PadMix& previousMix);
+
+    ValtorineAudioProcessor& processor;
+};
