@@ -156,15 +156,17 @@ public:
     KitApplied applyKit (const KitModel& kit, const KitApplyPolicy& policy);
 
     // Thread contract.
-    // The pad data below (locks, names, paths, missing flags, roles, folder, file list, undo
-    // history, decoded originals) is written on the message thread, or on the host's thread during
-    // prepareToPlay and setStateInformation, always under padStateLock; other threads read it
-    // under that lock too. The audio thread never takes it: it reads padBuffers and padLengths,
-    // which are only replaced by swapping a finished buffer in under getCallbackLock(), the lock
-    // the plug-in clients hold around processBlock. padPositions, padGains and
-    // padTriggerCounts are atomics the audio thread also writes. The routing and the choke read
-    // the mode and the hi-hat pads from atomics, published whenever the roles change. Decoding, converting,
-    // allocating and freeing happen outside the callback lock.
+    // The pad data below (locks, names, paths, missing flags, roles, mix settings, level trims,
+    // folder, file list, undo history, decoded originals, prefetched files) is written on the
+    // message thread, or on the host's thread during prepareToPlay and setStateInformation,
+    // always under padStateLock; other threads read it under that lock too. The loader's
+    // workers never touch it: they prepare files from copies of what they need. The audio thread
+    // never takes it: it reads padBuffers and padLengths, which are only replaced by swapping a
+    // finished buffer in under getCallbackLock(), the lock the plug-in clients hold around
+    // processBlock. padPositions, padGains and padTriggerCounts are atomics the audio thread
+    // also writes. The routing, the choke and the mix gains reach the engine as atomics,
+    // published whenever the roles or the mix change. Decoding, converting, allocating and
+    // freeing happen outside the callback lock.
     juce::CriticalSection padStateLock;
     bool padLocked[numPads] {};
     juce::String padSampleNames[numPads];
