@@ -70,8 +70,16 @@ void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
 
     hostSampleRate = sampleRate;
 
+    // Every pad converted at once; the pads only read their own data meanwhile.
+    std::vector<PlayableUpdate> updates (numPads);
+
     for (int pad = 0; pad < numPads; ++pad)
-        installPlayable (pad);
+        keepOriginalIfShaped (pad);
+
+    loadPool->runAll (numPads, [&] (int pad) { updates[static_cast<size_t> (pad)] = playableUpdateFor (pad); });
+
+    for (int pad = 0; pad < numPads; ++pad)
+        applyPlayableUpdate (pad, std::move (updates[static_cast<size_t> (pad)]));
 }
 
 void ValtorineAudioProcessor::releaseResources() {}
@@ -219,36 +227,59 @@ bool ValtorineAudioProcessor::setPadMix (int padIndex, const PadMix& mix)
 
 bool ValtorineAudioProcessor::installPlayable (int padIndex)
 {
-    auto& decoded = padDecodedSamples[padIndex];
+    keepOriginalIfShaped (padIndex);
+    return applyPlayableUpdate (padIndex, playableUpdateFor (padIndex));
+}
+
+void ValtorineAudioProcessor::keepOriginalIfShaped (int padIndex)
+{
+    // A pad playing its file as decoded holds the only copy of it in its buffer: keep it as the
+    // original every later shape starts from.
+    if (auto& decoded = padDecodedSamples[padIndex];
+        padMixes[padIndex].shapesSample() && decoded.sampleRate > 0.0 && decoded.audio.getNumChannels() == 0)
+        decoded.audio = padBuffers[padIndex];
+}
+
+ValtorineAudioProcessor::PlayableUpdate ValtorineAudioProcessor::playableUpdateFor (int padIndex) const
+{
+    const auto& decoded = padDecodedSamples[padIndex];
+    const auto rate = hostSampleRate.load();
 
     if (decoded.sampleRate <= 0.0)
-        return true;
+        return {};
 
     if (padMixes[padIndex].shapesSample())
     {
-        // A pad playing its file as decoded holds the only copy of it in its buffer: keep it as
-        // the original every later shape starts from.
-        if (decoded.audio.getNumChannels() == 0)
-            decoded.audio = padBuffers[padIndex];
-
-        auto shaped = SampleShaper::shape (decoded, hostSampleRate, padMixes[padIndex]);
-
-        if (! shaped.has_value())
-            return false;
-
-        installSample (padIndex, std::move (*shaped));
-        return true;
+        auto shaped = SampleShaper::shape (decoded, rate, padMixes[padIndex]);
+        return shaped.has_value() ? PlayableUpdate { PlayableUpdate::Kind::install, std::move (*shaped) }
+                                  : PlayableUpdate { PlayableUpdate::Kind::refused, {} };
     }
+
+    const auto converts = rate > 0.0 && decoded.sampleRate != rate;
 
     if (decoded.audio.getNumChannels() > 0)
-    {
-        installSample (padIndex, SampleLoader::makePlayable (decoded, hostSampleRate));
-        return true;
-    }
+        return converts ? PlayableUpdate { PlayableUpdate::Kind::install, SampleRateConverter::convert (decoded.audio, decoded.sampleRate, rate) }
+                        : PlayableUpdate { PlayableUpdate::Kind::playOriginal, {} };
 
-    // The pad plays its decoded audio as is; keep that original for later conversions.
-    if (hostSampleRate > 0.0 && decoded.sampleRate != hostSampleRate)
-        decoded.audio = installSample (padIndex, SampleRateConverter::convert (padBuffers[padIndex], decoded.sampleRate, hostSampleRate));
+    // The pad plays its decoded audio as is; that original is kept for later conversions.
+    if (converts)
+        return { PlayableUpdate::Kind::installKeepingOriginal, SampleRateConverter::convert (padBuffers[padIndex], decoded.sampleRate, rate) };
+
+    return {};
+}
+
+bool ValtorineAudioProcessor::applyPlayableUpdate (int padIndex, PlayableUpdate&& update)
+{
+    auto& decoded = padDecodedSamples[padIndex];
+
+    switch (update.kind)
+    {
+        case PlayableUpdate::Kind::none:                   return true;
+        case PlayableUpdate::Kind::refused:                return false;
+        case PlayableUpdate::Kind::install:                installSample (padIndex, std::move (update.audio)); return true;
+        case PlayableUpdate::Kind::playOriginal:           installSample (padIndex, std::move (decoded.audio)); return true;
+        case PlayableUpdate::Kind::installKeepingOriginal: decoded.audio = installSample (padIndex, std::move (update.audio)); return true;
+    }
 
     return true;
 }

@@ -232,6 +232,28 @@ private:
     /** Makes the pad's audio from its decoded original for the host's rate and its mix;
         false when the shaped audio would not fit a pad. */
     bool installPlayable (int padIndex);
+
+    /** The audio a pad is to play after a change of rate or shape, worked out without changing
+        the pad, so that several pads can be worked out at once. */
+    struct PlayableUpdate
+    {
+        enum class Kind
+        {
+            none,                  // the pad plays what it should already
+            refused,               // the shaped audio would not fit a pad
+            install,               // audio replaces the pad's
+            playOriginal,          // the decoded original itself is played, moved in
+            installKeepingOriginal // audio replaces the pad's, whose buffer was the original
+        };
+
+        Kind kind = Kind::none;
+        juce::AudioBuffer<float> audio;
+    };
+
+    /** Keeps a copy of the pad's original where its mix shapes it and it plays the original. */
+    void keepOriginalIfShaped (int padIndex);
+    PlayableUpdate playableUpdateFor (int padIndex) const;
+    bool applyPlayableUpdate (int padIndex, PlayableUpdate&& update);
     /** A file for a pad, prepared for the mix it will play with. */
     struct PadLoad
     {

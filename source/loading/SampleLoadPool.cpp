@@ -6,23 +6,17 @@
 
 namespace
 {
-/** The requests still to take, shared by everyone working on one prepareAll call. */
+/** The indices still to take, shared by everyone working on one runAll call. */
 struct Batch
 {
-    const std::vector<SampleLoadPool::Request>& requests;
-    std::vector<std::optional<PreparedSample>>& results;
-    std::atomic<size_t> next { 0 };
+    int count;
+    const std::function<void (int)>& job;
+    std::atomic<int> next { 0 };
 
     void work()
     {
-        juce::AudioFormatManager formats;
-        SampleFormats::registerAll (formats);
-
-        for (auto index = next.fetch_add (1); index < requests.size(); index = next.fetch_add (1))
-        {
-            const auto& request = requests[index];
-            results[index] = SampleLoader::prepare (formats, request.file, request.hostRate, request.mix);
-        }
+        for (auto index = next.fetch_add (1); index < count; index = next.fetch_add (1))
+            job (index);
     }
 };
 } // namespace
@@ -36,11 +30,27 @@ std::vector<std::optional<PreparedSample>> SampleLoadPool::prepareAll (const std
 {
     std::vector<std::optional<PreparedSample>> results (requests.size());
 
-    if (requests.empty())
-        return results;
+    runAll (static_cast<int> (requests.size()), [&] (int index)
+    {
+        // Its own format manager, as one must not be shared across threads; making one costs
+        // little beside a decode.
+        juce::AudioFormatManager formats;
+        SampleFormats::registerAll (formats);
 
-    Batch batch { requests, results };
-    const auto helpers = juce::jmin (static_cast<int> (requests.size()) - 1, workers.getNumThreads());
+        const auto& request = requests[static_cast<size_t> (index)];
+        results[static_cast<size_t> (index)] = SampleLoader::prepare (formats, request.file, request.hostRate, request.mix);
+    });
+
+    return results;
+}
+
+void SampleLoadPool::runAll (int count, const std::function<void (int)>& job)
+{
+    if (count <= 0)
+        return;
+
+    Batch batch { count, job };
+    const auto helpers = juce::jmin (count - 1, workers.getNumThreads());
     std::vector<std::unique_ptr<juce::WaitableEvent>> finished;
 
     for (int i = 0; i < helpers; ++i)
@@ -55,6 +65,4 @@ std::vector<std::optional<PreparedSample>> SampleLoadPool::prepareAll (const std
     // left; the wait is for its job to end, as the batch lives on this stack.
     for (auto& done : finished)
         done->wait();
-
-    return results;
 }

@@ -2,6 +2,7 @@
 
 #include "loading/SampleLoader.h"
 
+#include <functional>
 #include <vector>
 
 /** Prepares several sample files at once: on the calling thread and on worker threads (one
@@ -24,6 +25,10 @@ public:
 
     /** One result per request, in order: nothing where SampleLoader::prepare gave nothing. */
     std::vector<std::optional<PreparedSample>> prepareAll (const std::vector<Request>& requests);
+
+    /** Calls job (i) for every i below count, on the calling thread and the workers at once;
+        returns when all are done. */
+    void runAll (int count, const std::function<void (int)>& job);
 
 private:
     juce::ThreadPool workers;

@@ -232,3 +232,32 @@ TEST (Mixer, MixSettingsStayWithThePadWhenItsSampleChanges)
     EXPECT_EQ (processor.padMixes[0], mix);
     EXPECT_EQ (processor.padLengths[0], 2400);
 }
+
+TEST (Mixer, AHostRateChangeConvertsShapedAndPlainPadsFromTheirOriginals)
+{
+    TemporaryFolder folder;
+    const auto file = folder.getChild ("tone.wav");
+    ASSERT_TRUE (TestAudioFiles::write (file, 1, 4800, 48000.0, TestAudioFiles::constant (0.5f)));
+
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+
+    for (int pad = 0; pad < 3; ++pad)
+        ASSERT_TRUE (processor.loadSampleFromFile (pad, file));
+
+    ASSERT_TRUE (processor.setPadMix (1, mixWith ([] (PadMix& m) { m.tuneSemitones = 12; })));
+    ASSERT_TRUE (processor.setPadMix (2, mixWith ([] (PadMix& m) { m.lengthMs = 50.0; m.reverse = true; })));
+
+    struct Step { double rate; int plain; int tuned; int shortened; };
+    for (const auto& step : { Step { 96000.0, 9600, 4800, 4800 }, Step { 44100.0, 4410, 2205, 2205 }, Step { 48000.0, 4800, 2400, 2400 } })
+    {
+        SCOPED_TRACE (step.rate);
+        processor.prepareToPlay (step.rate, 512);
+        EXPECT_EQ (processor.padLengths[0], step.plain);
+        EXPECT_EQ (processor.padLengths[1], step.tuned);
+        EXPECT_EQ (processor.padLengths[2], step.shortened);
+    }
+
+    // Back at the file's own rate the plain pad plays the decoded original itself.
+    EXPECT_FLOAT_EQ (processor.padBuffers[0].getSample (0, 0), 0.5f);
+}
