@@ -182,9 +182,10 @@ KitApplied ValtorineAudioProcessor::applyKit (const KitModel& kit, const KitAppl
 std::uint32_t ValtorineAudioProcessor::prefetch (const std::vector<PadLoad>& loads)
 {
     std::vector<SampleLoadPool::Request> requests;
+    const auto rate = hostSampleRate.load();
 
     for (const auto& load : loads)
-        requests.push_back ({ load.file, hostSampleRate.load(), load.mix });
+        requests.push_back ({ load.file, rate, load.mix });
 
     // Decoded in parallel, with the pad data unlocked unless the caller holds it: only
     // installing needs it.
@@ -198,7 +199,7 @@ std::uint32_t ValtorineAudioProcessor::prefetch (const std::vector<PadLoad>& loa
         if (results[i].has_value())
             loadable |= 1u << loads[i].pad;
 
-        prefetchedSamples[loads[i].pad] = Prefetch { loads[i].file.getFullPathName(), std::move (results[i]) };
+        prefetchedSamples[loads[i].pad] = Prefetch { loads[i].file.getFullPathName(), rate, std::move (results[i]) };
     }
 
     return loadable;
@@ -475,7 +476,7 @@ bool ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File
     auto& prefetch = prefetchedSamples[padIndex];
     std::optional<PreparedSample> prepared;
 
-    if (prefetch.has_value() && prefetch->path == file.getFullPathName())
+    if (prefetch.has_value() && prefetch->path == file.getFullPathName() && prefetch->hostRate == hostSampleRate.load())
         prepared = std::move (prefetch->sample);
     else
         prepared = SampleLoader::prepare (formatManager, file, hostSampleRate, padMixes[padIndex]);

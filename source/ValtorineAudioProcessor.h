@@ -283,6 +283,9 @@ private:
     struct Prefetch
     {
         juce::String path;
+        /** A host may change the rate while a restore prepares its files unlocked: a file
+            prepared for another rate is decoded again. */
+        double hostRate;
         std::optional<PreparedSample> sample;
     };
 
