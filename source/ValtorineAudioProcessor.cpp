@@ -382,20 +382,7 @@ void ValtorineAudioProcessor::scanSampleFolder()
 
 void ValtorineAudioProcessor::loadRandomSample (int padIndex)
 {
-    const juce::ScopedLock padStateWriter (padStateLock);
-
-    if (sampleFiles.isEmpty())
-        return;
-
-    const auto chosen = padFilePicker.pick (padRoles[padIndex], sampleFiles, sampleFolder, pathsHeldByOtherPads (padIndex));
-    padRoleFellBack[padIndex] = chosen.roleFellBack;
-
-    // Every file of the folder is never-picked: the pad keeps what it has.
-    if (chosen.path.isEmpty())
-        return;
-
-    similarSoundFinder.forget (padIndex);
-    loadSampleFromFile (padIndex, juce::File (chosen.path));
+    rerollPads (1u << padIndex);
 }
 
 bool ValtorineAudioProcessor::loadSimilarSample (int padIndex)
@@ -527,7 +514,8 @@ void ValtorineAudioProcessor::rerollPads (std::uint32_t pads)
 
     // Every pad picks first, each avoiding what the pads before it picked and what the pads
     // after it hold, as one pad after another would; then all load at once.
-    juce::String picked[numPads];
+    juce::String holding[numPads];
+    std::copy (std::begin (padSamplePaths), std::end (padSamplePaths), holding);
     std::vector<PadLoad> toLoad;
 
     for (int pad = 0; pad < numPads; ++pad)
@@ -535,20 +523,13 @@ void ValtorineAudioProcessor::rerollPads (std::uint32_t pads)
         if ((pads & (1u << pad)) == 0)
             continue;
 
-        juce::StringArray held;
-
-        for (int other = 0; other < numPads; ++other)
-            if (const auto& path = other < pad && picked[other].isNotEmpty() ? picked[other] : padSamplePaths[other];
-                other != pad && path.isNotEmpty())
-                held.add (path);
-
-        const auto chosen = padFilePicker.pick (padRoles[pad], sampleFiles, sampleFolder, held);
+        const auto chosen = padFilePicker.pick (padRoles[pad], sampleFiles, sampleFolder, pathsHeldByOthers (holding, pad));
         padRoleFellBack[pad] = chosen.roleFellBack;
 
         // Every file of the folder is never-picked: the pad keeps what it has.
         if (chosen.path.isNotEmpty())
         {
-            picked[pad] = chosen.path;
+            holding[pad] = chosen.path;
             toLoad.push_back ({ pad, juce::File (chosen.path), padMixes[pad] });
         }
     }
@@ -575,11 +556,16 @@ bool ValtorineAudioProcessor::relinkSample (int padIndex, const juce::String& mi
 
 juce::StringArray ValtorineAudioProcessor::pathsHeldByOtherPads (int padIndex) const
 {
+    return pathsHeldByOthers (padSamplePaths, padIndex);
+}
+
+juce::StringArray ValtorineAudioProcessor::pathsHeldByOthers (const juce::String (&paths)[numPads], int padIndex)
+{
     juce::StringArray held;
 
     for (int other = 0; other < numPads; ++other)
-        if (other != padIndex && padSamplePaths[other].isNotEmpty())
-            held.add (padSamplePaths[other]);
+        if (other != padIndex && paths[other].isNotEmpty())
+            held.add (paths[other]);
 
     return held;
 }

@@ -265,7 +265,8 @@ private:
     /** Prepares the files in parallel; loadSampleFromFile then takes each pad's result instead
         of decoding again. Gives the pads whose file could be prepared, one bit each. */
     std::uint32_t prefetch (const std::vector<PadLoad>& loads);
-    /** Re-rolls the pads given, one bit each, as loadRandomSample would one after another. */
+    /** Re-rolls the pads given, one bit each: each picks in turn, avoiding what the pads before
+        it picked and what the others hold, then all load at once. */
     void rerollPads (std::uint32_t pads);
     std::uint32_t unlockedPads() const;
     /** setSampleFolder, leaving sparedPads as they are. */
@@ -274,6 +275,8 @@ private:
     void publishMix();
     /** The samples the other pads hold: a pick for padIndex leaves them out where it can. */
     juce::StringArray pathsHeldByOtherPads (int padIndex) const;
+    /** The paths other than padIndex's, as a re-roll plans them before any pad loads. */
+    static juce::StringArray pathsHeldByOthers (const juce::String (&paths)[numPads], int padIndex);
 
     static BusesProperties busesFor (WrapperType format);
 
