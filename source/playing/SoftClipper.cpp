@@ -1,12 +1,18 @@
 #include "SoftClipper.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 
-float SoftClipper::tanh (float x) noexcept
+namespace
 {
-    // Beyond this the fit reaches 1.0f, as tanh does in single precision.
-    constexpr float saturation = 7.90531110763549805f;
-    x = std::clamp (x, -saturation, saturation);
+// Beyond this the fit reaches 1.0f, as tanh does in single precision.
+constexpr float saturation = 7.90531110763549805f;
+
+/** The 13/6 rational fit of tanh, for x already within +-saturation. Free of branches, so the
+    loops below vectorise. */
+inline float rationalTanh (float x) noexcept
+{
     const auto x2 = x * x;
 
     auto numerator = -2.76076847742355e-16f;
@@ -25,14 +31,33 @@ float SoftClipper::tanh (float x) noexcept
     return x * numerator / denominator;
 }
 
+/** tanh of every sample of destination, in place. The limits are applied as a pass of their own:
+    inside the loop the compiler turns them into branches (it folds the fit at the limits into a
+    constant), and a loop with branches does not vectorise. */
+void tanhInPlace (float* destination, int numSamples) noexcept
+{
+    juce::FloatVectorOperations::clip (destination, destination, -saturation, saturation, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+        destination[i] = rationalTanh (destination[i]);
+}
+} // namespace
+
+float SoftClipper::tanh (float x) noexcept
+{
+    return rationalTanh (std::clamp (x, -saturation, saturation));
+}
+
 void SoftClipper::process (const float* source, float* destination, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        destination[i] = tanh (drive * source[i]);
+    juce::FloatVectorOperations::multiply (destination, source, drive, numSamples);
+    tanhInPlace (destination, numSamples);
 }
 
 void SoftClipper::processMonoMix (const float* left, const float* right, float* destination, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
-        destination[i] = tanh (drive * (0.5f * (left[i] + right[i])));
+        destination[i] = drive * (0.5f * (left[i] + right[i]));
+
+    tanhInPlace (destination, numSamples);
 }
