@@ -91,6 +91,15 @@ void PadComponent::flashRandomize()
     repaint();
 }
 
+void PadComponent::setLoading (bool isLoading)
+{
+    if (loading == isLoading)
+        return;
+
+    loading = isLoading;
+    repaint();
+}
+
 void PadComponent::mouseMove (const juce::MouseEvent&) { repaint(); }
 void PadComponent::mouseEnter (const juce::MouseEvent&) { repaint(); }
 void PadComponent::mouseExit (const juce::MouseEvent&) { repaint(); }
@@ -159,10 +168,21 @@ void PadComponent::paint (juce::Graphics& g)
     if (sampleName.isEmpty())
         return;
 
-    // A sample that could not be found is named dimmed: the pad is silent.
-    g.setColour (sampleMissing ? textColour.withAlpha (missingNameAlpha) : textColour);
+    // A sample that could not be found is named dimmed: the pad is silent. One on its way is
+    // dimmed less, with a mark below it.
+    const auto nameAlpha = sampleMissing ? missingNameAlpha : (loading ? loadingNameAlpha : 1.0f);
+    g.setColour (textColour.withAlpha (nameAlpha));
     g.setFont (PlainFont::withHeight (textHeight));
     g.drawText (sampleName.substring (0, nameLength), padArea.toFloat(), juce::Justification::centred, false);
+
+    if (loading)
+    {
+        constexpr float dotSize = 3.0f, dotGap = 4.0f;
+        const auto centre = padArea.toFloat().getCentre().translated (0.0f, textHeight);
+
+        for (int dot = -1; dot <= 1; ++dot)
+            g.fillEllipse (centre.x + (float) dot * (dotSize + dotGap) - dotSize / 2, centre.y, dotSize, dotSize);
+    }
 }
 
 void PadComponent::resized()

@@ -14,6 +14,7 @@ public:
     static constexpr int randomizeHighlightMs = 500;
     static constexpr int nameLength = 8;
     static constexpr float missingNameAlpha = 0.35f;
+    static constexpr float loadingNameAlpha = 0.6f;
 
     /** The pictures are decoded once by the editor and shared by every pad. */
     PadComponent (const juce::String& noteName,
@@ -28,6 +29,10 @@ public:
     void setSampleName (const juce::String& newName);
     /** Draws the sample's name dimmed while its file is missing. */
     void setSampleMissing (bool isMissing);
+    /** Draws the sample's name dimmed, with a small mark beside it, while the file is still on
+        its way; the pad plays its earlier sample meanwhile. */
+    void setLoading (bool isLoading);
+    bool isLoading() const { return loading; }
     /** The pad's role in small text at the top left, empty for none; a role that found no file
         of its own and fell back to the whole folder is marked "?". */
     void setRoleTag (const juce::String& role, bool fellBack);
@@ -62,6 +67,7 @@ public:
     bool flashing = false;
     bool randomizing = false;
     bool sampleMissing = false;
+    bool loading = false;
     juce::String roleTag;
     bool roleFellBack = false;
     /** Where the role tag is drawn: clear of the padlock, the centred name and the note. */

@@ -333,6 +333,7 @@ void PluginEditor::timerCallback()
 
     showStateRestoredByHost();
     showAnalysisStatus();
+    showBackgroundLoads();
 
     if (mixerView.isVisible())
     {
@@ -370,6 +371,33 @@ void PluginEditor::showPadStates()
     updateGlobalLockButton();
     updateGlobalLockButtonLabel();
     mixerView.showPads();
+}
+
+void PluginEditor::showBackgroundLoads()
+{
+    // A host restoring on its own thread holds the pads: look again next tick rather than wait.
+    const juce::ScopedTryLock padStateReader (audioProcessor.padStateLock);
+
+    if (! padStateReader.isLocked())
+        return;
+
+    const auto loading = audioProcessor.padsLoading();
+
+    if (loading != padsShownLoading)
+    {
+        padsShownLoading = loading;
+
+        for (int i = 0; i < numPads; ++i)
+            pads[i]->setLoading ((loading & (1u << i)) != 0);
+
+        // A failed load puts the pad's earlier name back.
+        showPadStates();
+    }
+
+    if (const auto failures = audioProcessor.takeLoadFailures(); ! failures.isEmpty())
+        showNotice ((failures.size() == 1 ? "Could not load \"" + failures[0] + "\""
+                                          : "Could not load " + juce::String (failures.size()) + " samples")
+                    + ": unreadable, or too long for a pad");
 }
 
 void PluginEditor::showStateRestoredByHost()
@@ -472,7 +500,10 @@ void PluginEditor::loadFolderAndShowUI (const juce::File& folder)
     // Only a change of folder from the pad view can be undone: nothing leads back to the
     // welcome screen.
     if (welcomeDropZoneButton.isVisible())
+    {
+        const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
         audioProcessor.setSampleFolder (folder);
+    }
     else
         recordStep ([this, &folder] { audioProcessor.setSampleFolder (folder); });
 
@@ -597,8 +628,11 @@ void PluginEditor::showKitLoaded (const KitApplied& applied)
 
 void PluginEditor::recordStep (std::function<void()> action)
 {
+    // The window never waits for large files: their pads load in the background.
+    const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
     audioProcessor.recordPadsStep (action);
     updateUndoButtons();
+    showBackgroundLoads();
 }
 
 void PluginEditor::undoStep()

@@ -116,6 +116,8 @@ public:
     juce::ImageButton deleteKitButton;
     juce::ComboBox kitSelector;
     int lastSeenTriggerCounts[numPads] {};
+    /** The pads last shown as loading, one bit each. */
+    std::uint32_t padsShownLoading = 0;
     int lastSeenStateRestoreCount = 0;
     juce::String currentKitName { untitledKitName };
     bool kitEdited = false;
@@ -142,6 +144,9 @@ public:
 private:
     /** Makes the processor's pads the snapshot and shows them; the kit counts as edited. */
     void showRestoredPads();
+    /** Follows the pads' background loads: marks the pads still loading, shows the names of
+        those that ended (or went back after a failure), and the failures in the notices. */
+    void showBackgroundLoads();
     void updateUndoButtons();
     bool allPadsLocked() const;
     /** Shows every pad's name, lock and missing mark, and the Lock All control, as the

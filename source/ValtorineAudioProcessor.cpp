@@ -56,7 +56,133 @@ ValtorineAudioProcessor::ValtorineAudioProcessor()
     }
 }
 
-ValtorineAudioProcessor::~ValtorineAudioProcessor() = default;
+ValtorineAudioProcessor::~ValtorineAudioProcessor()
+{
+    // A load finishing now would install into a processor going away.
+    backgroundLoader.shutDown();
+}
+
+ValtorineAudioProcessor::BackgroundLoads::BackgroundLoads (ValtorineAudioProcessor& owner)
+    : processor (owner), previousThread (owner.backgroundLoadsThread.exchange (juce::Thread::getCurrentThreadId()))
+{
+}
+
+ValtorineAudioProcessor::BackgroundLoads::~BackgroundLoads()
+{
+    processor.backgroundLoadsThread = previousThread;
+}
+
+std::uint32_t ValtorineAudioProcessor::padsLoading() const
+{
+    return backgroundLoader.padsLoading();
+}
+
+juce::StringArray ValtorineAudioProcessor::takeLoadFailures()
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    return std::exchange (loadFailures, {});
+}
+
+void ValtorineAudioProcessor::loadPads (const std::vector<PadLoad>& loads)
+{
+    if (loadsInBackground (loads))
+    {
+        startBackgroundLoads (loads);
+        return;
+    }
+
+    prefetch (loads);
+
+    for (const auto& load : loads)
+        loadSampleFromFile (load.pad, load.file);
+}
+
+bool ValtorineAudioProcessor::loadsInBackground (const std::vector<PadLoad>& loads) const
+{
+    // Only the thread that asked for it: a host restoring a state on its own thread meanwhile
+    // must still find its pads loaded when the call returns.
+    if (loads.empty() || backgroundLoadsThread.load() != juce::Thread::getCurrentThreadId())
+        return false;
+
+    juce::Array<juce::File> files;
+
+    for (const auto& load : loads)
+        files.add (load.file);
+
+    return BackgroundPadLoader::isLargeWork (files);
+}
+
+void ValtorineAudioProcessor::startBackgroundLoads (const std::vector<PadLoad>& loads)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    const auto rate = hostSampleRate.load();
+
+    for (const auto& load : loads)
+    {
+        // A pad asked again before its first load ended still shows, if that fails, the sample
+        // it plays.
+        if (! padsShownBeforeLoad[load.pad].has_value())
+            padsShownBeforeLoad[load.pad] = ShownSample { padSampleNames[load.pad], padSamplePaths[load.pad],
+                                                          padSampleMissing[load.pad] };
+
+        padSampleNames[load.pad] = load.file.getFileNameWithoutExtension();
+        padSamplePaths[load.pad] = load.file.getFullPathName();
+        padSampleMissing[load.pad] = false;
+        prefetchedSamples[load.pad].reset();
+        backgroundLoader.request (load.pad, { load.file, rate, load.mix });
+    }
+}
+
+void ValtorineAudioProcessor::finishBackgroundLoad (int padIndex, BackgroundPadLoader::Ticket ticket,
+                                                    const SampleLoadPool::Request& request,
+                                                    std::optional<PreparedSample>&& prepared)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+
+    if (! backgroundLoader.isCurrent (padIndex, ticket))
+        return;
+
+    if (! prepared.has_value())
+    {
+        if (const auto& shown = padsShownBeforeLoad[padIndex])
+        {
+            padSampleNames[padIndex] = shown->name;
+            padSamplePaths[padIndex] = shown->path;
+            padSampleMissing[padIndex] = shown->missing;
+        }
+
+        loadFailures.add (request.file.getFileName());
+        supersedeBackgroundLoad (padIndex);
+        return;
+    }
+
+    installPrepared (padIndex, request.file, std::move (*prepared));
+
+    // Prepared for the rate and the mix of the moment it was asked for; either may have
+    // changed since.
+    if (request.hostRate != hostSampleRate.load() || ! request.mix.shapesLike (padMixes[padIndex]))
+        installPlayable (padIndex);
+}
+
+void ValtorineAudioProcessor::supersedeBackgroundLoad (int padIndex)
+{
+    backgroundLoader.cancel (padIndex);
+    padsShownBeforeLoad[padIndex].reset();
+}
+
+void ValtorineAudioProcessor::revertBackgroundLoads()
+{
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        if (const auto& shown = padsShownBeforeLoad[pad])
+        {
+            padSampleNames[pad] = shown->name;
+            padSamplePaths[pad] = shown->path;
+            padSampleMissing[pad] = shown->missing;
+            supersedeBackgroundLoad (pad);
+        }
+    }
+}
 
 const juce::String ValtorineAudioProcessor::getName() const { return "Valtorine"; }
 
@@ -176,6 +302,10 @@ void ValtorineAudioProcessor::restorePads (const KitModel& snapshot)
 
 KitApplied ValtorineAudioProcessor::applyKit (const KitModel& kit, const KitApplyPolicy& policy)
 {
+    const juce::ScopedLock padStateWriter (padStateLock);
+    // A kit, an undo step or the host's state takes over from loads still running: the pads
+    // are first what they play, so that the kit's files are compared with those.
+    revertBackgroundLoads();
     return KitApplier (*this).apply (kit, policy);
 }
 
@@ -403,7 +533,16 @@ bool ValtorineAudioProcessor::loadSimilarSample (int padIndex)
                                                    [&] (const juce::String& path)
                                                    { return neverPicked.count (path) > 0 || heldElsewhere.contains (path); });
 
-    return next.isNotEmpty() && loadSampleFromFile (padIndex, juce::File (next));
+    if (next.isEmpty())
+        return false;
+
+    if (const std::vector<PadLoad> load { { padIndex, juce::File (next), padMixes[padIndex] } }; loadsInBackground (load))
+    {
+        startBackgroundLoads (load);
+        return true;
+    }
+
+    return loadSampleFromFile (padIndex, juce::File (next));
 }
 
 void ValtorineAudioProcessor::neverPickPadSample (int padIndex)
@@ -473,20 +612,26 @@ bool ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File
     if (! prepared.has_value())
         return false;
 
-    installSample (padIndex, std::move (prepared->playable));
-    padDecodedSamples[padIndex] = std::move (prepared->original);
+    installPrepared (padIndex, file, std::move (*prepared));
+    return true;
+}
+
+void ValtorineAudioProcessor::installPrepared (int padIndex, const juce::File& file, PreparedSample&& prepared)
+{
+    supersedeBackgroundLoad (padIndex);
+    installSample (padIndex, std::move (prepared.playable));
+    padDecodedSamples[padIndex] = std::move (prepared.original);
 
     // Measured from the file's own audio, before any shaping, and kept until the pad loads
     // again: a trim that changed when the library's analysis caught up would make two renders
     // of one project differ.
     const auto category = padRoles[padIndex].has_value() ? padRoles[padIndex] : categoryOf (file.getFullPathName());
-    padLevelTrims[padIndex] = LevelTargets::trimDb (category, prepared->loudnessDb).value_or (0.0f);
+    padLevelTrims[padIndex] = LevelTargets::trimDb (category, prepared.loudnessDb).value_or (0.0f);
     publishMix();
 
     padSampleNames[padIndex] = file.getFileNameWithoutExtension();
     padSamplePaths[padIndex] = file.getFullPathName();
     padSampleMissing[padIndex] = false;
-    return true;
 }
 
 void ValtorineAudioProcessor::rerollUnlockedPads()
@@ -534,13 +679,10 @@ void ValtorineAudioProcessor::rerollPads (std::uint32_t pads)
         }
     }
 
-    prefetch (toLoad);
-
     for (const auto& load : toLoad)
-    {
         similarSoundFinder.forget (load.pad);
-        loadSampleFromFile (load.pad, load.file);
-    }
+
+    loadPads (toLoad);
 }
 
 bool ValtorineAudioProcessor::relinkSample (int padIndex, const juce::String& missingPath, juce::int64 knownSize)
@@ -572,6 +714,7 @@ juce::StringArray ValtorineAudioProcessor::pathsHeldByOthers (const juce::String
 
 void ValtorineAudioProcessor::silencePad (int padIndex)
 {
+    supersedeBackgroundLoad (padIndex);
     // The old audio is freed here, outside the callback lock.
     installSample (padIndex, {});
     padDecodedSamples[padIndex] = {};

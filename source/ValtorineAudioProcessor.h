@@ -3,6 +3,7 @@
 #include "kit/KitApplyPolicy.h"
 #include "kit/KitModel.h"
 #include "kit/RollHistory.h"
+#include "loading/BackgroundPadLoader.h"
 #include "library/LibraryAnalyser.h"
 #include "library/SampleCatalogue.h"
 #include "library/UserSettings.h"
@@ -135,6 +136,31 @@ public:
     /** The mix's highest level before the soft clip since the last call, as a gain. */
     float takeOutputPeak();
 
+    /** While one is alive, the pad loads that actions on the thread that made it start go to
+        the background when their files are large (BackgroundPadLoader::isLargeWork): the
+        action returns at once, the pads take their new files' names and paths at once (so a
+        save, a kit or an undo step made meanwhile holds the new files) and keep playing their
+        earlier samples until the new ones are ready. Small loads still finish within the
+        action. The window holds one around every action of its own; the processor's public
+        calls made without one are done when they return, as hosts rely on. */
+    class BackgroundLoads
+    {
+    public:
+        explicit BackgroundLoads (ValtorineAudioProcessor&);
+        ~BackgroundLoads();
+
+    private:
+        ValtorineAudioProcessor& processor;
+        juce::Thread::ThreadID previousThread;
+
+        JUCE_DECLARE_NON_COPYABLE (BackgroundLoads)
+    };
+
+    /** The pads whose new sample is still on its way, one bit each. */
+    std::uint32_t padsLoading() const;
+    /** The names of the files that failed to load in the background since the last call. */
+    juce::StringArray takeLoadFailures();
+
     /** Takes the pads back to before the latest step of rollHistory, keeping the present pads
         for redo; false when there is no step. Under padStateLock. */
     bool undoPadsStep();
@@ -265,6 +291,21 @@ private:
     /** Prepares the files in parallel; loadSampleFromFile then takes each pad's result instead
         of decoding again. Gives the pads whose file could be prepared, one bit each. */
     std::uint32_t prefetch (const std::vector<PadLoad>& loads);
+    /** Loads each file into its pad: in the background when a BackgroundLoads of this thread
+        is alive and the files are large, else within the call, in parallel. */
+    void loadPads (const std::vector<PadLoad>& loads);
+    bool loadsInBackground (const std::vector<PadLoad>& loads) const;
+    void startBackgroundLoads (const std::vector<PadLoad>& loads);
+    /** A background load's result, on a loader worker: installed unless superseded meanwhile. */
+    void finishBackgroundLoad (int padIndex, BackgroundPadLoader::Ticket ticket, const SampleLoadPool::Request& request,
+                               std::optional<PreparedSample>&& prepared);
+    /** The pad's background load, if any, will never be installed: something else took the pad. */
+    void supersedeBackgroundLoad (int padIndex);
+    /** Gives up the background loads still running, each pad showing again the sample it plays. */
+    void revertBackgroundLoads();
+    /** Makes the prepared file the pad's sample. */
+    void installPrepared (int padIndex, const juce::File& file, PreparedSample&& prepared);
+
     /** Re-rolls the pads given, one bit each: each picks in turn, avoiding what the pads before
         it picked and what the others hold, then all load at once. */
     void rerollPads (std::uint32_t pads);
@@ -300,6 +341,25 @@ private:
     /** Plays the pads from the buffers and atomics above; its routing is published whenever
         the mode or the roles change. */
     PadEngine padEngine { { padBuffers, padLengths, padPositions, padGains, padTriggerCounts } };
+
+    /** What a pad showed before a background load gave it a new file's name, shown again if the
+        load fails or is given up. */
+    struct ShownSample
+    {
+        juce::String name, path;
+        bool missing = false;
+    };
+
+    std::optional<ShownSample> padsShownBeforeLoad[numPads];
+    juce::StringArray loadFailures;
+    /** The thread whose actions may load in the background; see BackgroundLoads. */
+    std::atomic<juce::Thread::ThreadID> backgroundLoadsThread { nullptr };
+    /** Last, so that it stops, waiting for a decode it is running, before anything it installs
+        into goes; the destructor stops it first of all. */
+    BackgroundPadLoader backgroundLoader { *loadPool, [this] (int pad, BackgroundPadLoader::Ticket ticket,
+                                                              const SampleLoadPool::Request& request,
+                                                              std::optional<PreparedSample>&& prepared)
+                                           { finishBackgroundLoad (pad, ticket, request, std::move (prepared)); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValtorineAudioProcessor)
 };

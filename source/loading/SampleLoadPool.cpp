@@ -19,6 +19,21 @@ struct Batch
             job (index);
     }
 };
+/** Works through a batch beside runAll's caller. */
+class BatchHelper : public juce::ThreadPoolJob
+{
+public:
+    explicit BatchHelper (Batch& batchToWorkOn) : juce::ThreadPoolJob ("Sample batch"), batch (batchToWorkOn) {}
+
+    JobStatus runJob() override
+    {
+        batch.work();
+        return jobHasFinished;
+    }
+
+private:
+    Batch& batch;
+};
 } // namespace
 
 SampleLoadPool::SampleLoadPool()
@@ -50,19 +65,28 @@ void SampleLoadPool::runAll (int count, const std::function<void (int)>& job)
         return;
 
     Batch batch { count, job };
-    const auto helpers = juce::jmin (count - 1, workers.getNumThreads());
-    std::vector<std::unique_ptr<juce::WaitableEvent>> finished;
+    const auto helperCount = juce::jmin (count - 1, workers.getNumThreads());
+    std::vector<std::unique_ptr<BatchHelper>> helpers;
 
-    for (int i = 0; i < helpers; ++i)
-    {
-        auto& done = *finished.emplace_back (std::make_unique<juce::WaitableEvent> (true));
-        workers.addJob ([&batch, &done] { batch.work(); done.signal(); });
-    }
+    for (int i = 0; i < helperCount; ++i)
+        workers.addJob (helpers.emplace_back (std::make_unique<BatchHelper> (batch)).get(), false);
 
     batch.work();
 
-    // A worker busy with another instance's batch starts this one's job late and finds nothing
-    // left; the wait is for its job to end, as the batch lives on this stack.
-    for (auto& done : finished)
-        done->wait();
+    // A helper still queued behind other work is dropped rather than waited for: the workers
+    // may be busy with a background load that waits for a lock this caller holds. One that
+    // started finds the batch taken and ends at once; it is waited for, as the batch lives on
+    // this stack.
+    for (auto& helper : helpers)
+        workers.removeJob (helper.get(), false, -1);
+}
+
+void SampleLoadPool::addJob (std::function<void()> job)
+{
+    workers.addJob (std::move (job));
+}
+
+int SampleLoadPool::getNumWorkers() const
+{
+    return workers.getNumThreads();
 }

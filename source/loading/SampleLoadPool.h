@@ -30,6 +30,13 @@ public:
         returns when all are done. */
     void runAll (int count, const std::function<void (int)>& job);
 
+    /** Runs job on a worker and returns at once. For work whose caller does not wait, such as
+        BackgroundPadLoader's; a job that runs long delays the workers' share of runAll, never
+        its end, since runAll's caller works through the batch too. */
+    void addJob (std::function<void()> job);
+
+    int getNumWorkers() const;
+
 private:
     juce::ThreadPool workers;
 };

@@ -7,28 +7,33 @@
 #include <cmath>
 #include <thread>
 
-// Renders on one thread, as a host's audio thread does, while another thread loads, re-rolls,
-// restores state and auditions. Run under ThreadSanitizer by the test script.
-TEST (ProcessorStress, RenderingSurvivesConcurrentLoadsRestoresAndAuditions)
+namespace
 {
-    TemporaryFolder folder;
+/** Renders blocks of random sizes with random notes, as a host's audio thread does, holding the
+    callback lock as the plug-in clients do, until stopped. */
+class RenderingThread
+{
+public:
+    explicit RenderingThread (ValtorineAudioProcessor& processorToRender)
+        : processor (processorToRender), thread ([this] { run(); })
+    {
+    }
 
-    for (int i = 0; i < 16; ++i)
-        TestAudioFiles::write (folder.getChild ("hits/hit" + juce::String (i) + ".wav"), 1 + i % 2, 300 + 97 * i,
-                               i % 3 == 0 ? 44100.0 : 48000.0, TestAudioFiles::constant (0.3f));
+    ~RenderingThread() { stop(); }
 
-    ValtorineAudioProcessor processor;
-    processor.prepareToPlay (48000.0, 512);
-    processor.setSampleFolder (folder.getChild ("hits"));
+    void stop()
+    {
+        finished = true;
 
-    juce::MemoryBlock savedState;
-    processor.getStateInformation (savedState);
+        if (thread.joinable())
+            thread.join();
+    }
 
-    std::atomic<bool> finished { false };
     std::atomic<int> blocksRendered { 0 };
     std::atomic<bool> outputStayedBounded { true };
 
-    std::thread audioThread ([&]
+private:
+    void run()
     {
         juce::Random random (1);
         juce::AudioBuffer<float> buffer (2, 1024);
@@ -57,7 +62,32 @@ TEST (ProcessorStress, RenderingSurvivesConcurrentLoadsRestoresAndAuditions)
 
             ++blocksRendered;
         }
-    });
+    }
+
+    ValtorineAudioProcessor& processor;
+    std::atomic<bool> finished { false };
+    std::thread thread;
+};
+} // namespace
+
+// Renders on one thread, as a host's audio thread does, while another thread loads, re-rolls,
+// restores state and auditions. Run under ThreadSanitizer by the test script.
+TEST (ProcessorStress, RenderingSurvivesConcurrentLoadsRestoresAndAuditions)
+{
+    TemporaryFolder folder;
+
+    for (int i = 0; i < 16; ++i)
+        TestAudioFiles::write (folder.getChild ("hits/hit" + juce::String (i) + ".wav"), 1 + i % 2, 300 + 97 * i,
+                               i % 3 == 0 ? 44100.0 : 48000.0, TestAudioFiles::constant (0.3f));
+
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.setSampleFolder (folder.getChild ("hits"));
+
+    juce::MemoryBlock savedState;
+    processor.getStateInformation (savedState);
+
+    RenderingThread audio (processor);
 
     juce::Random random (2);
     const auto files = processor.sampleFiles;
@@ -86,11 +116,9 @@ TEST (ProcessorStress, RenderingSurvivesConcurrentLoadsRestoresAndAuditions)
         }
     }
 
-    finished = true;
-    audioThread.join();
-
-    EXPECT_GT (blocksRendered.load(), 0);
-    EXPECT_TRUE (outputStayedBounded.load());
+    audio.stop();
+    EXPECT_GT (audio.blocksRendered.load(), 0);
+    EXPECT_TRUE (audio.outputStayedBounded.load());
 }
 
 // A host may prepare the processor for a new rate on its own thread while the window re-rolls,
@@ -150,4 +178,87 @@ TEST (ProcessorStress, PrepareFromAHostThreadDuringRerollsAndStateCalls)
         const auto expectedLength = std::round (static_cast<double> (reader->lengthInSamples) * 48000.0 / reader->sampleRate);
         EXPECT_NEAR (processor.padLengths[pad], expectedLength, 1.0) << pad;
     }
+}
+
+// The window's large loads run on the loader's workers while the window rolls, undoes, redoes
+// and retunes, the host restores and changes the rate on its own thread, and the audio renders;
+// then the processor goes with loads still running.
+TEST (ProcessorStress, BackgroundLoadsDuringRollsUndoRestoresAndRateChanges)
+{
+    TemporaryFolder folder;
+
+    // Each just large enough that a window's load of it goes to the background.
+    const auto frames = static_cast<int> (BackgroundPadLoader::largeWorkBytes / 2) + 1000;
+
+    for (int i = 0; i < 6; ++i)
+        TestAudioFiles::write (folder.getChild ("loops/loop" + juce::String (i) + ".wav"), 1, frames,
+                               i % 2 == 0 ? 44100.0 : 48000.0, TestAudioFiles::constant (0.1f * (float) (i + 1)));
+
+    auto processor = std::make_unique<ValtorineAudioProcessor>();
+    processor->prepareToPlay (48000.0, 512);
+    processor->setSampleFolder (folder.getChild ("loops"));
+
+    juce::MemoryBlock savedState;
+    processor->getStateInformation (savedState);
+
+    RenderingThread audio (*processor);
+    std::atomic<bool> finished { false };
+
+    std::thread hostThread ([&]
+    {
+        const double rates[] = { 44100.0, 48000.0 };
+
+        // A few of each: every one converts or decodes all twelve pads.
+        for (int i = 0; i < 6 && ! finished.load(); ++i)
+        {
+            processor->prepareToPlay (rates[i % 2], 512);
+
+            if (i % 2 == 0)
+                processor->setStateInformation (savedState.getData(), static_cast<int> (savedState.getSize()));
+
+            juce::Thread::sleep (20);
+        }
+    });
+
+    int startedInBackground = 0;
+
+    for (int step = 0; step < 30; ++step)
+    {
+        const ValtorineAudioProcessor::BackgroundLoads inBackground (*processor);
+        const auto pad = step % ValtorineAudioProcessor::numPads;
+
+        switch (step % 5)
+        {
+            case 0: processor->recordPadsStep ([&] { processor->rerollUnlockedPads(); }); break;
+            case 1: processor->undoPadsStep(); break;
+            case 2: processor->redoPadsStep(); break;
+            case 3:
+            {
+                PadMix mix;
+                mix.tuneSemitones = step % 2 == 0 ? 3 : 0;
+                processor->setPadMix (pad, mix);
+                break;
+            }
+            default: processor->recordPadsStep ([&] { processor->loadRandomSample (pad); }); break;
+        }
+
+        if (processor->padsLoading() != 0)
+            ++startedInBackground;
+
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+    }
+
+    finished = true;
+    hostThread.join();
+    audio.stop();
+    EXPECT_GT (startedInBackground, 0);
+    EXPECT_TRUE (audio.outputStayedBounded.load());
+
+    processor->recordPadsStep ([&]
+    {
+        const ValtorineAudioProcessor::BackgroundLoads inBackground (*processor);
+        processor->rerollUnlockedPads();
+    });
+    processor.reset();
 }

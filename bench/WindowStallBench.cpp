@@ -1,0 +1,88 @@
+// How long a Randomize holds the thread that asked for it (in a plug-in, the host's message
+// thread), with the window's background loading and without it:
+// - files totalling just below the size that sends a load to the background, which therefore
+//   load within the click: the longest the click can take with the smallest files (goal: one
+//   frame, 16 ms);
+// - twelve 30 s stereo 44.1 kHz loops into a 48 kHz host, which load in the background.
+// The loads a click leaves running are waited for outside the timing, so that every click
+// starts from a quiet loader.
+#include "BenchmarkFixtures.h"
+#include "ValtorineAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr double hostRate = 48000.0;
+
+/** A decaying stereo tone of frames frames at 44.1 kHz, 16-bit. */
+bool writeStereoTone (const juce::File& file, int frames, int seed)
+{
+    return TestAudioFiles::write (file, 2, frames, 44100.0, [seed] (int channel, int frame)
+    {
+        return 0.5f * std::exp (-frame / 20000.0f) * std::sin (0.03f * static_cast<float> (frame * (seed + channel + 1)));
+    });
+}
+
+/** Fourteen files, so each roll has files to change to; together twelve of them stay just below
+    the background threshold. */
+juce::File folderBelowThreshold()
+{
+    return BenchmarkFixtures::folderMadeOnce ("norvik-bench-below-threshold", [] (const juce::File& root)
+    {
+        const auto bytesPerFile = BackgroundPadLoader::largeWorkBytes / 12;
+        const auto frames = static_cast<int> ((bytesPerFile - 512) / 4); // room for the header; stereo 16-bit frames
+
+        for (int i = 0; i < 14; ++i)
+            writeStereoTone (root.getChildFile ("hit" + juce::String (i) + ".wav"), frames, i);
+    });
+}
+
+juce::File folderOfLoops()
+{
+    return BenchmarkFixtures::folderMadeOnce ("norvik-bench-loops", [] (const juce::File& root)
+    {
+        for (int i = 0; i < 14; ++i)
+            writeStereoTone (root.getChildFile ("loop" + juce::String (i) + ".wav"), 30 * 44100, i);
+    });
+}
+
+void waitForLoads (const ValtorineAudioProcessor& processor)
+{
+    while (processor.padsLoading() != 0)
+        juce::Thread::sleep (1);
+}
+
+/** Arg 0: the processor's own call, done when it returns; arg 1: the window's click. */
+void randomize (benchmark::State& state, const juce::File& folder)
+{
+    const auto fromWindow = state.range (0) != 0;
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (hostRate, 512);
+    processor.setSampleFolder (folder);
+
+    for (auto _ : state)
+    {
+        if (fromWindow)
+        {
+            const ValtorineAudioProcessor::BackgroundLoads inBackground (processor);
+            processor.recordPadsStep ([&] { processor.rerollUnlockedPads(); });
+        }
+        else
+        {
+            processor.recordPadsStep ([&] { processor.rerollUnlockedPads(); });
+        }
+
+        state.PauseTiming();
+        waitForLoads (processor);
+        state.ResumeTiming();
+    }
+}
+
+void randomizeBelowThreshold (benchmark::State& state) { randomize (state, folderBelowThreshold()); }
+void randomizeTwelveLoops (benchmark::State& state) { randomize (state, folderOfLoops()); }
+} // namespace
+
+BENCHMARK (randomizeBelowThreshold)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (randomizeTwelveLoops)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (5)->Repetitions (3)->ReportAggregatesOnly (true);
+BENCHMARK_MAIN();

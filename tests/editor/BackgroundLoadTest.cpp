@@ -1,0 +1,233 @@
+#include "EditorTestSupport.h"
+
+#include <map>
+#include <thread>
+
+using EditorTest::EditorFixture;
+
+namespace
+{
+constexpr int numPads = PluginEditor::numPads;
+constexpr double hostRate = 44100.0;
+// 600 kB of 16-bit mono: one such file is already large work for the window.
+constexpr int largeFileFrames = 300000;
+
+/** Waits, bounded, until no pad of the processor is loading. */
+bool waitUntilLoaded (const ValtorineAudioProcessor& processor)
+{
+    for (int i = 0; i < 1000 && processor.padsLoading() != 0; ++i)
+        juce::Thread::sleep (10);
+
+    return processor.padsLoading() == 0;
+}
+
+/** Large files, each a constant level of its own, so a pad's audio tells which file it plays. */
+class BackgroundLoads : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        processor.prepareToPlay (hostRate, 512);
+        processor.seedRandomPicks (3);
+        folder = temp.getChild ("Loops");
+
+        for (int i = 0; i < 16; ++i)
+        {
+            const auto level = 0.02f * static_cast<float> (i + 1);
+            const auto file = folder.getChildFile ("Loop " + juce::String (i).paddedLeft ('0', 2) + ".wav");
+            ASSERT_TRUE (TestAudioFiles::write (file, 1, largeFileFrames, hostRate, TestAudioFiles::constant (level)));
+            levelOfFile[file.getFileNameWithoutExtension()] = level;
+        }
+
+        processor.setSampleFolder (folder);
+        openEditor();
+    }
+
+    /** The level the pad plays, as the audio thread sees it. */
+    float playedLevel (int pad) const { return processor.padBuffers[pad].getSample (0, 1000); }
+
+    /** The level of the file the pad names. */
+    float namedLevel (int pad) const { return levelOfFile.at (processor.padSampleNames[pad]); }
+
+    juce::StringArray padPaths() const { return { processor.padSamplePaths, numPads }; }
+
+    juce::File folder;
+    std::map<juce::String, float> levelOfFile;
+};
+
+TEST_F (BackgroundLoads, LargeRandomizeReturnsAtOnceTheOldSamplesPlayAndTheNewestRollWins)
+{
+    for (int pad = 0; pad < numPads; ++pad)
+        ASSERT_NEAR (playedLevel (pad), namedLevel (pad), 1.0e-4f) << "loaded within the processor's own call";
+
+    const auto before = padPaths();
+    juce::StringArray firstRoll;
+
+    {
+        // Finished decodes wait for the pads' lock, so nothing can be installed meanwhile: had
+        // Randomize loaded within the click, this thread (which holds the lock) would have.
+        const juce::ScopedLock holdInstalls (processor.padStateLock);
+        float levelsBefore[numPads];
+
+        for (int pad = 0; pad < numPads; ++pad)
+            levelsBefore[pad] = playedLevel (pad);
+
+        editor->randomizeButton.onClick();
+        firstRoll = padPaths();
+        EXPECT_NE (firstRoll, before);
+        EXPECT_EQ (processor.padsLoading(), (1u << numPads) - 1);
+
+        tick();
+
+        for (int pad = 0; pad < numPads; ++pad)
+        {
+            EXPECT_EQ (playedLevel (pad), levelsBefore[pad]) << "pad " << pad << " plays its old sample meanwhile";
+            EXPECT_TRUE (editor->pads[pad]->isLoading());
+            EXPECT_EQ (editor->pads[pad]->sampleName, processor.padSampleNames[pad]);
+        }
+
+        // A second click before the first roll arrived: its files are the ones that end up playing.
+        editor->randomizeButton.onClick();
+    }
+
+    const auto secondRoll = padPaths();
+    EXPECT_NE (secondRoll, firstRoll);
+
+    // A save made while the pads load already names their new files.
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+
+    ASSERT_TRUE (waitUntilLoaded (processor));
+    tick();
+    EXPECT_EQ (padPaths(), secondRoll);
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        EXPECT_NEAR (playedLevel (pad), namedLevel (pad), 1.0e-4f) << "pad " << pad;
+        EXPECT_FALSE (editor->pads[pad]->isLoading());
+    }
+
+    ValtorineAudioProcessor restored;
+    restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (juce::StringArray (restored.padSamplePaths, numPads), secondRoll);
+}
+
+TEST_F (BackgroundLoads, UndoAndAHostRestoreTakeOverFromLoadsStillRunning)
+{
+    const auto before = padPaths();
+    juce::MemoryBlock beforeState;
+    processor.getStateInformation (beforeState);
+
+    // Undo: the pads go back to what they play, without loading anything again.
+    {
+        const juce::ScopedLock holdInstalls (processor.padStateLock);
+        editor->randomizeButton.onClick();
+        ASSERT_NE (processor.padsLoading(), 0u);
+        editor->undoButton.onClick();
+        EXPECT_EQ (processor.padsLoading(), 0u);
+        EXPECT_EQ (padPaths(), before);
+    }
+
+    // The host's restore, on its own thread while the window's loads run: its pads are loaded
+    // when the call returns, and the window's loads never land on top of them.
+    {
+        const juce::ScopedLock holdInstalls (processor.padStateLock);
+        editor->randomizeButton.onClick();
+        ASSERT_NE (processor.padsLoading(), 0u);
+    }
+
+    std::thread hostThread ([&] { processor.setStateInformation (beforeState.getData(), static_cast<int> (beforeState.getSize())); });
+    hostThread.join();
+    EXPECT_EQ (padPaths(), before);
+
+    ASSERT_TRUE (waitUntilLoaded (processor));
+    juce::Thread::sleep (50);
+    EXPECT_EQ (padPaths(), before);
+
+    for (int pad = 0; pad < numPads; ++pad)
+        EXPECT_NEAR (playedLevel (pad), namedLevel (pad), 1.0e-4f) << "pad " << pad;
+}
+
+TEST_F (BackgroundLoads, AFailedLoadShowsThePadAsBeforeAndSaysWhy)
+{
+    // The folder's only file is 600 kB that are not audio, named as a sample.
+    auto broken = temp.getChild ("Broken/Loop 99.wav");
+    broken.getParentDirectory().createDirectory();
+    ASSERT_TRUE (broken.replaceWithData (juce::MemoryBlock (600000, true).getData(), 600000));
+
+    processor.sampleFolder = broken.getParentDirectory();
+    processor.scanSampleFolder();
+
+    for (int pad = 1; pad < numPads; ++pad)
+        processor.setPadLocked (pad, true);
+
+    tick();
+    const auto name = processor.padSampleNames[0];
+    const auto level = playedLevel (0);
+
+    editor->randomizeButton.onClick();
+    ASSERT_TRUE (waitUntilLoaded (processor));
+    tick();
+
+    EXPECT_EQ (processor.padSampleNames[0], name);
+    EXPECT_EQ (editor->pads[0]->sampleName, name);
+    EXPECT_FALSE (processor.padSampleMissing[0]);
+    EXPECT_EQ (playedLevel (0), level);
+    EXPECT_TRUE (editor->sampleCountLabel.isVisible());
+    EXPECT_EQ (editor->sampleCountLabel.getText(), "Could not load \"Loop 99.wav\": unreadable, or too long for a pad");
+}
+
+TEST_F (BackgroundLoads, ClosingTheWindowAndDeletingTheProcessorMidLoadAreClean)
+{
+    auto other = std::make_unique<ValtorineAudioProcessor>();
+    other->prepareToPlay (hostRate, 512);
+    other->setSampleFolder (folder);
+    auto otherEditor = std::make_unique<PluginEditor> (*other);
+
+    otherEditor->randomizeButton.onClick();
+    editor->randomizeButton.onClick();
+
+    ASSERT_NE (other->padsLoading(), 0u) << "twelve 600 kB decodes cannot have ended yet";
+    otherEditor.reset();
+    other.reset();
+
+    // The window closes mid-load; the loads finish into the processor alone.
+    editor.reset();
+    ASSERT_TRUE (waitUntilLoaded (processor));
+
+    for (int pad = 0; pad < numPads; ++pad)
+        EXPECT_NEAR (playedLevel (pad), namedLevel (pad), 1.0e-4f) << "pad " << pad;
+}
+
+TEST (BackgroundLoadRule, WorkIsLargeBySizeWithCompressedFilesCountingMore)
+{
+    TemporaryFolder temp;
+    const auto limit = BackgroundPadLoader::largeWorkBytes;
+
+    auto fileOf = [&] (const juce::String& name, juce::int64 bytes)
+    {
+        auto file = temp.getChild (name);
+        juce::MemoryBlock data (static_cast<size_t> (bytes), true);
+        EXPECT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+        return file;
+    };
+
+    const struct
+    {
+        juce::Array<juce::File> files;
+        bool large;
+    } cases[] = {
+        { {}, false },
+        { { fileOf ("a.wav", limit) }, false },
+        { { fileOf ("b.wav", limit + 1) }, true },
+        { { fileOf ("c.wav", limit / 2), fileOf ("d.aiff", limit / 2 + 1) }, true },
+        { { fileOf ("e.flac", limit / 8) }, false },
+        { { fileOf ("f.flac", limit / 8 + 1) }, true },
+        { { fileOf ("g.mp3", limit / 4) }, true },
+        { { temp.getChild ("gone.wav") }, false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (BackgroundPadLoader::isLargeWork (c.files), c.large) << c.files.getFirst().getFileName();
+}
+} // namespace
