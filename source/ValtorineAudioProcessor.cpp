@@ -137,36 +137,95 @@ void ValtorineAudioProcessor::finishBackgroundLoad (int padIndex, BackgroundPadL
                                                     const SampleLoadPool::Request& request,
                                                     std::optional<PreparedSample>&& prepared)
 {
-    const juce::ScopedLock padStateWriter (padStateLock);
-
-    if (! backgroundLoader.isCurrent (padIndex, ticket))
-        return;
-
-    if (! prepared.has_value())
     {
-        if (const auto& shown = padsShownBeforeLoad[padIndex])
+        const juce::ScopedLock padStateWriter (padStateLock);
+
+        if (! backgroundLoader.isCurrent (padIndex, ticket))
+            return;
+
+        if (! prepared.has_value())
         {
-            padSampleNames[padIndex] = shown->name;
-            padSamplePaths[padIndex] = shown->path;
-            padSampleMissing[padIndex] = shown->missing;
+            if (const auto& shown = padsShownBeforeLoad[padIndex])
+            {
+                padSampleNames[padIndex] = shown->name;
+                padSamplePaths[padIndex] = shown->path;
+                padSampleMissing[padIndex] = shown->missing;
+            }
+
+            loadFailures.add (request.file.getFileName());
+            supersedeBackgroundLoad (padIndex);
+            return;
         }
 
-        loadFailures.add (request.file.getFileName());
-        supersedeBackgroundLoad (padIndex);
-        return;
+        readyLoads[padIndex] = ReadyLoad { ticket, request, std::move (*prepared) };
     }
 
-    installPrepared (padIndex, request.file, std::move (*prepared));
+    // Installing needs the callback lock, which the plug-in clients hold around every block.
+    // It is only tried, never waited for, with the pad data let go between tries: an offline
+    // block waiting for this pad holds the callback lock and installs the result itself.
+    for (;;)
+    {
+        {
+            const juce::ScopedLock padStateWriter (padStateLock);
+
+            if (! readyLoads[padIndex].has_value() || readyLoads[padIndex]->ticket != ticket
+                || ! backgroundLoader.isCurrent (padIndex, ticket))
+                return; // installed by a block, or superseded
+
+            const juce::ScopedTryLock renderLock (getCallbackLock());
+
+            if (renderLock.isLocked())
+            {
+                installReadyLoad (padIndex);
+                return;
+            }
+        }
+
+        juce::Thread::sleep (1);
+    }
+}
+
+void ValtorineAudioProcessor::installReadyLoad (int padIndex)
+{
+    auto ready = std::move (*readyLoads[padIndex]);
+    readyLoads[padIndex].reset();
+    installPrepared (padIndex, ready.request.file, std::move (ready.prepared));
 
     // Prepared for the rate and the mix of the moment it was asked for; either may have
     // changed since.
-    if (request.hostRate != hostSampleRate.load() || ! request.mix.shapesLike (padMixes[padIndex]))
+    if (ready.request.hostRate != hostSampleRate.load() || ! ready.request.mix.shapesLike (padMixes[padIndex]))
         installPlayable (padIndex);
+}
+
+void ValtorineAudioProcessor::installReadyLoadsForOfflineBlock()
+{
+    // Offline, the host waits for the render, not the other way round: a block does not start
+    // while a pad still loads, up to a bound, so an export right after a click in the window
+    // has every pad. The pad data is only tried (a thread holding it may be waiting for this
+    // block's callback lock); loads whose decode has ended are installed from here, as their
+    // worker cannot take the callback lock this thread holds.
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + maximumOfflineWaitMs;
+
+    while (backgroundLoader.padsLoading() != 0 && juce::Time::getMillisecondCounterHiRes() < deadline)
+    {
+        {
+            const juce::ScopedTryLock padStateWriter (padStateLock);
+
+            if (padStateWriter.isLocked())
+                for (int pad = 0; pad < numPads; ++pad)
+                    if (readyLoads[pad].has_value())
+                        installReadyLoad (pad);
+        }
+
+        if (backgroundLoader.padsLoading() != 0)
+            juce::Thread::sleep (1);
+    }
 }
 
 void ValtorineAudioProcessor::supersedeBackgroundLoad (int padIndex)
 {
     backgroundLoader.cancel (padIndex);
+    readyLoads[padIndex].reset();
     padsShownBeforeLoad[padIndex].reset();
 }
 
@@ -302,10 +361,14 @@ void ValtorineAudioProcessor::restorePads (const KitModel& snapshot)
 
 KitApplied ValtorineAudioProcessor::applyKit (const KitModel& kit, const KitApplyPolicy& policy)
 {
-    const juce::ScopedLock padStateWriter (padStateLock);
-    // A kit, an undo step or the host's state takes over from loads still running: the pads
-    // are first what they play, so that the kit's files are compared with those.
-    revertBackgroundLoads();
+    {
+        // A kit, an undo step or the host's state takes over from loads still running: the pads
+        // are first what they play, so that the kit's files are compared with those. Let go
+        // again at once: a restore decodes its files with the pad data unlocked.
+        const juce::ScopedLock padStateWriter (padStateLock);
+        revertBackgroundLoads();
+    }
+
     return KitApplier (*this).apply (kit, policy);
 }
 
@@ -337,6 +400,10 @@ std::uint32_t ValtorineAudioProcessor::prefetch (const std::vector<PadLoad>& loa
 
 void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
+    // In real time a block never waits; loads still running are heard once they end.
+    if (isNonRealtime() && backgroundLoader.padsLoading() != 0)
+        installReadyLoadsForOfflineBlock();
+
     // The buffer also holds the input bus's channels; the output layout decides the mix.
     padEngine.render (buffer, midiMessages, std::min (buffer.getNumChannels(), getTotalNumOutputChannels()));
 }

@@ -299,6 +299,10 @@ private:
     /** A background load's result, on a loader worker: installed unless superseded meanwhile. */
     void finishBackgroundLoad (int padIndex, BackgroundPadLoader::Ticket ticket, const SampleLoadPool::Request& request,
                                std::optional<PreparedSample>&& prepared);
+    /** Installs the pad's decoded background load; under padStateLock and the callback lock. */
+    void installReadyLoad (int padIndex);
+    /** An offline block's wait, bounded by maximumOfflineWaitMs, for the pads still loading. */
+    void installReadyLoadsForOfflineBlock();
     /** The pad's background load, if any, will never be installed: something else took the pad. */
     void supersedeBackgroundLoad (int padIndex);
     /** Gives up the background loads still running, each pad showing again the sample it plays. */
@@ -351,6 +355,19 @@ private:
     };
 
     std::optional<ShownSample> padsShownBeforeLoad[numPads];
+
+    /** A background load decoded and waiting for the callback lock to be installed. */
+    struct ReadyLoad
+    {
+        BackgroundPadLoader::Ticket ticket;
+        SampleLoadPool::Request request;
+        PreparedSample prepared;
+    };
+
+    std::optional<ReadyLoad> readyLoads[numPads];
+    /** The longest an offline block waits for pads still loading; a file that takes longer is
+        heard from a later block. */
+    static constexpr double maximumOfflineWaitMs = 2000.0;
     juce::StringArray loadFailures;
     /** The thread whose actions may load in the background; see BackgroundLoads. */
     std::atomic<juce::Thread::ThreadID> backgroundLoadsThread { nullptr };

@@ -177,6 +177,51 @@ TEST_F (BackgroundLoads, AFailedLoadShowsThePadAsBeforeAndSaysWhy)
     EXPECT_EQ (editor->sampleCountLabel.getText(), "Could not load \"Loop 99.wav\": unreadable, or too long for a pad");
 }
 
+TEST_F (BackgroundLoads, AnOfflineBlockWaitsForPadsStillLoadingAndARealtimeOneNever)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer everyPad;
+
+    for (int pad = 0; pad < numPads; ++pad)
+        everyPad.addEvent (juce::MidiMessage::noteOn (1, 60 + pad, static_cast<juce::uint8> (127)), 0);
+
+    // In real time: no load can end while this thread holds the pads, and the block returns anyway.
+    {
+        const juce::ScopedLock holdInstalls (processor.padStateLock);
+        editor->randomizeButton.onClick();
+        processor.processBlock (buffer, everyPad);
+        EXPECT_NE (processor.padsLoading(), 0u);
+    }
+
+    ASSERT_TRUE (waitUntilLoaded (processor));
+
+    // Offline, on a thread holding the callback lock as the plug-in clients do: the block right
+    // after a click already plays every pad's new file.
+    editor->randomizeButton.onClick();
+    ASSERT_NE (processor.padsLoading(), 0u);
+    const auto rolled = padPaths();
+    processor.setNonRealtime (true);
+
+    std::thread audioThread ([&]
+    {
+        const juce::ScopedLock renderLock (processor.getCallbackLock());
+        processor.processBlock (buffer, everyPad);
+    });
+    audioThread.join();
+
+    EXPECT_EQ (processor.padsLoading(), 0u);
+    EXPECT_EQ (padPaths(), rolled);
+    float sum = 0.0f;
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        EXPECT_NEAR (playedLevel (pad), namedLevel (pad), 1.0e-4f) << "pad " << pad;
+        sum += playedLevel (pad);
+    }
+
+    EXPECT_NEAR (buffer.getSample (0, 100), std::tanh (0.7f * sum), 1.0e-4f);
+}
+
 TEST_F (BackgroundLoads, ClosingTheWindowAndDeletingTheProcessorMidLoadAreClean)
 {
     auto other = std::make_unique<ValtorineAudioProcessor>();

@@ -181,8 +181,8 @@ TEST (ProcessorStress, PrepareFromAHostThreadDuringRerollsAndStateCalls)
 }
 
 // The window's large loads run on the loader's workers while the window rolls, undoes, redoes
-// and retunes, the host restores and changes the rate on its own thread, and the audio renders;
-// then the processor goes with loads still running.
+// and retunes, the host restores and changes the rate on its own thread, and the audio renders,
+// in real time and offline; then the processor goes with loads still running.
 TEST (ProcessorStress, BackgroundLoadsDuringRollsUndoRestoresAndRateChanges)
 {
     TemporaryFolder folder;
@@ -226,6 +226,8 @@ TEST (ProcessorStress, BackgroundLoadsDuringRollsUndoRestoresAndRateChanges)
     {
         const ValtorineAudioProcessor::BackgroundLoads inBackground (*processor);
         const auto pad = step % ValtorineAudioProcessor::numPads;
+        // Offline blocks install the loads they wait for themselves.
+        processor->setNonRealtime (step % 4 < 2);
 
         switch (step % 5)
         {
