@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include <algorithm>
 #include <map>
 #include <thread>
 
@@ -48,6 +49,21 @@ protected:
 
     /** The level of the file the pad names. */
     float namedLevel (int pad) const { return levelOfFile.at (processor.padSampleNames[pad]); }
+
+    /** Ticks the window until it shows the pads' loads as they are: a tick that finds a loader
+        worker holding the pads' lock for a moment leaves it to the next. */
+    void tickUntilShown()
+    {
+        for (int i = 0; i < 200; ++i)
+        {
+            tick();
+
+            if (std::none_of (std::begin (editor->pads), std::end (editor->pads), [] (const auto& pad) { return pad->isLoading(); }))
+                return;
+
+            juce::Thread::sleep (5);
+        }
+    }
 
     juce::StringArray padPaths() const { return { processor.padSamplePaths, numPads }; }
 
@@ -98,7 +114,7 @@ TEST_F (BackgroundLoads, LargeRandomizeReturnsAtOnceTheOldSamplesPlayAndTheNewes
     processor.getStateInformation (saved);
 
     ASSERT_TRUE (waitUntilLoaded (processor));
-    tick();
+    tickUntilShown();
     EXPECT_EQ (padPaths(), secondRoll);
 
     for (int pad = 0; pad < numPads; ++pad)
@@ -167,7 +183,7 @@ TEST_F (BackgroundLoads, AFailedLoadShowsThePadAsBeforeAndSaysWhy)
 
     editor->randomizeButton.onClick();
     ASSERT_TRUE (waitUntilLoaded (processor));
-    tick();
+    tickUntilShown();
 
     EXPECT_EQ (processor.padSampleNames[0], name);
     EXPECT_EQ (editor->pads[0]->sampleName, name);
