@@ -637,12 +637,16 @@ void PluginEditor::recordStep (std::function<void()> action)
 
 void PluginEditor::undoStep()
 {
+    const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
+
     if (audioProcessor.undoPadsStep())
         showRestoredPads();
 }
 
 void PluginEditor::redoStep()
 {
+    const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
+
     if (audioProcessor.redoPadsStep())
         showRestoredPads();
 }

@@ -112,7 +112,7 @@ bool ValtorineAudioProcessor::loadsInBackground (const std::vector<PadLoad>& loa
     return BackgroundPadLoader::isLargeWork (files);
 }
 
-void ValtorineAudioProcessor::startBackgroundLoads (const std::vector<PadLoad>& loads)
+void ValtorineAudioProcessor::startBackgroundLoads (const std::vector<PadLoad>& loads, OnFailedLoad onFailure)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
     const auto rate = hostSampleRate.load();
@@ -123,7 +123,9 @@ void ValtorineAudioProcessor::startBackgroundLoads (const std::vector<PadLoad>& 
         // it plays.
         if (! padsShownBeforeLoad[load.pad].has_value())
             padsShownBeforeLoad[load.pad] = ShownSample { padSampleNames[load.pad], padSamplePaths[load.pad],
-                                                          padSampleMissing[load.pad] };
+                                                          padSampleMissing[load.pad], onFailure };
+
+        padsShownBeforeLoad[load.pad]->onFailure = onFailure;
 
         padSampleNames[load.pad] = load.file.getFileNameWithoutExtension();
         padSamplePaths[load.pad] = load.file.getFullPathName();
@@ -145,15 +147,25 @@ void ValtorineAudioProcessor::finishBackgroundLoad (int padIndex, BackgroundPadL
 
         if (! prepared.has_value())
         {
-            if (const auto& shown = padsShownBeforeLoad[padIndex])
+            const auto shown = padsShownBeforeLoad[padIndex];
+            supersedeBackgroundLoad (padIndex);
+            loadFailures.add (request.file.getFileName());
+
+            if (shown.has_value() && shown->onFailure == OnFailedLoad::markMissing)
+            {
+                // As a kit or an undo step does with a file it cannot load.
+                const auto name = padSampleNames[padIndex], path = padSamplePaths[padIndex];
+                markSampleMissing (padIndex);
+                padSampleNames[padIndex] = name;
+                padSamplePaths[padIndex] = path;
+            }
+            else if (shown.has_value())
             {
                 padSampleNames[padIndex] = shown->name;
                 padSamplePaths[padIndex] = shown->path;
                 padSampleMissing[padIndex] = shown->missing;
             }
 
-            loadFailures.add (request.file.getFileName());
-            supersedeBackgroundLoad (padIndex);
             return;
         }
 

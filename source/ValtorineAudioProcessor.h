@@ -295,7 +295,16 @@ private:
         is alive and the files are large, else within the call, in parallel. */
     void loadPads (const std::vector<PadLoad>& loads);
     bool loadsInBackground (const std::vector<PadLoad>& loads) const;
-    void startBackgroundLoads (const std::vector<PadLoad>& loads);
+    /** What a pad shows when its background load fails: what it showed before (a roll), or
+        silence under the new file's name, marked missing (a kit or an undo step, which name
+        files the pad must not seem to play). */
+    enum class OnFailedLoad
+    {
+        showBefore,
+        markMissing
+    };
+
+    void startBackgroundLoads (const std::vector<PadLoad>& loads, OnFailedLoad onFailure = OnFailedLoad::showBefore);
     /** A background load's result, on a loader worker: installed unless superseded meanwhile. */
     void finishBackgroundLoad (int padIndex, BackgroundPadLoader::Ticket ticket, const SampleLoadPool::Request& request,
                                std::optional<PreparedSample>&& prepared);
@@ -352,6 +361,7 @@ private:
     {
         juce::String name, path;
         bool missing = false;
+        OnFailedLoad onFailure = OnFailedLoad::showBefore;
     };
 
     std::optional<ShownSample> padsShownBeforeLoad[numPads];

@@ -87,6 +87,16 @@ std::uint32_t KitApplier::prefetchKitSamples (const KitModel& kit, const KitAppl
         }
     }
 
+    if (processor.loadsInBackground (loads))
+    {
+        // A file that is not there goes the usual way: relinked, or marked missing, at once.
+        for (const auto& load : loads)
+            if (load.file.existsAsFile())
+                backgroundPads |= 1u << load.pad;
+
+        return backgroundPads;
+    }
+
     return processor.prefetch (loads);
 }
 
@@ -166,6 +176,15 @@ bool KitApplier::applyPadSample (int padIndex, const KitModel::Pad& pad, const K
     }
 
     const auto isAbsolute = juce::File::isAbsolutePath (pad.samplePath);
+
+    if ((backgroundPads & (1u << padIndex)) != 0)
+    {
+        // The pad plays its earlier sample until this one is ready.
+        using Failure = ValtorineAudioProcessor::OnFailedLoad;
+        processor.startBackgroundLoads ({ { padIndex, juce::File (pad.samplePath), pad.mix } },
+                                        policy.unplayableSampleKeepsPad ? Failure::showBefore : Failure::markMissing);
+        return false;
+    }
 
     if (isAbsolute && processor.loadSampleFromFile (padIndex, juce::File (pad.samplePath)))
         return false;

@@ -21,8 +21,9 @@ public:
 
 private:
     void applyModeAndRoles (const KitModel& kit, const KitApplyPolicy& policy);
-    /** Prefetches the files the kit's pads will load under the policy; gives the pads whose
-        file could be prepared, one bit each. */
+    /** Prefetches the files the kit's pads will load under the policy, or leaves them to the
+        background (backgroundPads) when the window applies large files; gives the pads whose
+        file could be prepared or is on its way, one bit each. */
     std::uint32_t prefetchKitSamples (const KitModel& kit, const KitApplyPolicy& policy);
     /** True when the kit's folder became the sample folder by a re-rolling folder change. */
     bool applyFolder (const KitModel& kit, const KitApplyPolicy& policy, std::uint32_t loadablePads);
@@ -30,4 +31,7 @@ private:
     bool applyPadSample (int padIndex, const KitModel::Pad& pad, const KitApplyPolicy& policy, const PadMix& previousMix);
 
     ValtorineAudioProcessor& processor;
+    /** The pads whose files load in the background once the kit is set, one bit each: large
+        files applied from the window. */
+    std::uint32_t backgroundPads = 0;
 };

@@ -164,6 +164,61 @@ TEST_F (BackgroundLoads, UndoAndAHostRestoreTakeOverFromLoadsStillRunning)
         EXPECT_NEAR (playedLevel (pad), namedLevel (pad), 1.0e-4f) << "pad " << pad;
 }
 
+TEST_F (BackgroundLoads, UndoAndRedoOfLargeFilesLoadInTheBackgroundAndAFileGoneBadIsMarkedMissing)
+{
+    const auto before = padPaths();
+    editor->randomizeButton.onClick();
+    ASSERT_TRUE (waitUntilLoaded (processor));
+    const auto rolled = padPaths();
+
+    {
+        const juce::ScopedLock holdInstalls (processor.padStateLock);
+        float rolledLevels[numPads];
+
+        for (int pad = 0; pad < numPads; ++pad)
+            rolledLevels[pad] = playedLevel (pad);
+
+        editor->undoButton.onClick();
+        EXPECT_EQ (padPaths(), before);
+        EXPECT_NE (processor.padsLoading(), 0u);
+
+        for (int pad = 0; pad < numPads; ++pad)
+            EXPECT_EQ (playedLevel (pad), rolledLevels[pad]) << "pad " << pad << " plays the roll until undo's file is ready";
+    }
+
+    ASSERT_TRUE (waitUntilLoaded (processor));
+
+    for (int pad = 0; pad < numPads; ++pad)
+        EXPECT_NEAR (playedLevel (pad), namedLevel (pad), 1.0e-4f) << "pad " << pad;
+
+    // A pad the roll moved to a file no pad held before; that file stops being audio.
+    int spoiled = 0;
+
+    while (spoiled < numPads && before.contains (rolled[spoiled]))
+        ++spoiled;
+
+    ASSERT_LT (spoiled, numPads);
+    ASSERT_TRUE (juce::File (rolled[spoiled]).replaceWithData (juce::MemoryBlock (600000, true).getData(), 600000));
+
+    editor->redoButton.onClick();
+    ASSERT_TRUE (waitUntilLoaded (processor));
+    EXPECT_EQ (padPaths(), rolled);
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        if (pad == spoiled)
+            continue;
+
+        EXPECT_FALSE (processor.padSampleMissing[pad]);
+        EXPECT_NEAR (playedLevel (pad), namedLevel (pad), 1.0e-4f) << "pad " << pad;
+    }
+
+    // Silent under the file's name, as a redo that cannot load a file leaves a pad.
+    EXPECT_TRUE (processor.padSampleMissing[spoiled]);
+    EXPECT_EQ (processor.padLengths[spoiled], 0);
+    EXPECT_EQ (processor.padSampleNames[spoiled], juce::File (rolled[spoiled]).getFileNameWithoutExtension());
+}
+
 TEST_F (BackgroundLoads, AFailedLoadShowsThePadAsBeforeAndSaysWhy)
 {
     // The folder's only file is 600 kB that are not audio, named as a sample.
