@@ -394,6 +394,17 @@ void PluginEditor::showBackgroundLoads()
         showPadStates();
     }
 
+    if (const auto scanned = audioProcessor.folderScanProgress())
+    {
+        folderScanShown = true;
+        showNotice ("Scanning " + withThousandsSeparators (*scanned) + " files");
+    }
+    else if (std::exchange (folderScanShown, false))
+    {
+        showNotice (juce::String (audioProcessor.sampleFiles.size()) + " samples loaded");
+        showPadStates();
+    }
+
     if (const auto failures = audioProcessor.takeLoadFailures(); ! failures.isEmpty())
         showNotice ((failures.size() == 1 ? "Could not load \"" + failures[0] + "\""
                                           : "Could not load " + juce::String (failures.size()) + " samples")
@@ -526,6 +537,8 @@ void PluginEditor::loadFolderAndShowUI (const juce::File& folder)
     repaint (logoX, logoY, logoWidth, logoHeight);
 
     showNotice (juce::String (audioProcessor.sampleFiles.size()) + " samples loaded");
+    // A folder too large to list within the click says how far its scan has come instead.
+    showBackgroundLoads();
 
     saveKitButton.setVisible (true);
     deleteKitButton.setVisible (true);

@@ -118,6 +118,8 @@ public:
     int lastSeenTriggerCounts[numPads] {};
     /** The pads last shown as loading, one bit each. */
     std::uint32_t padsShownLoading = 0;
+    /** A background folder scan was shown running. */
+    bool folderScanShown = false;
     int lastSeenStateRestoreCount = 0;
     juce::String currentKitName { untitledKitName };
     bool kitEdited = false;

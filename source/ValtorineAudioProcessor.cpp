@@ -58,18 +58,26 @@ ValtorineAudioProcessor::ValtorineAudioProcessor()
 
 ValtorineAudioProcessor::~ValtorineAudioProcessor()
 {
-    // A load finishing now would install into a processor going away.
+    // A load or a scan finishing now would reach a processor going away.
+    backgroundScan.shutDown();
     backgroundLoader.shutDown();
 }
 
-ValtorineAudioProcessor::BackgroundLoads::BackgroundLoads (ValtorineAudioProcessor& owner)
-    : processor (owner), previousThread (owner.backgroundLoadsThread.exchange (juce::Thread::getCurrentThreadId()))
+namespace
+{
+/** The processor whose BackgroundLoads this thread is in, if any: a host restoring a state on
+    its own thread meanwhile must still find its pads loaded when the call returns. */
+thread_local const ValtorineAudioProcessor* processorLoadingInBackground = nullptr;
+} // namespace
+
+ValtorineAudioProcessor::BackgroundLoads::BackgroundLoads (const ValtorineAudioProcessor& owner)
+    : previous (std::exchange (processorLoadingInBackground, &owner))
 {
 }
 
 ValtorineAudioProcessor::BackgroundLoads::~BackgroundLoads()
 {
-    processor.backgroundLoadsThread = previousThread;
+    processorLoadingInBackground = previous;
 }
 
 std::uint32_t ValtorineAudioProcessor::padsLoading() const
@@ -97,11 +105,14 @@ void ValtorineAudioProcessor::loadPads (const std::vector<PadLoad>& loads)
         loadSampleFromFile (load.pad, load.file);
 }
 
+bool ValtorineAudioProcessor::mayWorkInBackground() const
+{
+    return processorLoadingInBackground == this;
+}
+
 bool ValtorineAudioProcessor::loadsInBackground (const std::vector<PadLoad>& loads) const
 {
-    // Only the thread that asked for it: a host restoring a state on its own thread meanwhile
-    // must still find its pads loaded when the call returns.
-    if (loads.empty() || backgroundLoadsThread.load() != juce::Thread::getCurrentThreadId())
+    if (loads.empty() || ! mayWorkInBackground())
         return false;
 
     juce::Array<juce::File> files;
@@ -243,6 +254,12 @@ void ValtorineAudioProcessor::supersedeBackgroundLoad (int padIndex)
 
 void ValtorineAudioProcessor::revertBackgroundLoads()
 {
+    if (padsAwaitingScan.has_value())
+    {
+        padsAwaitingScan.reset();
+        backgroundScan.cancel();
+    }
+
     for (int pad = 0; pad < numPads; ++pad)
     {
         if (const auto& shown = padsShownBeforeLoad[pad])
@@ -575,18 +592,70 @@ void ValtorineAudioProcessor::setSampleFolderSparing (const juce::File& folder, 
 {
     const juce::ScopedLock padStateWriter (padStateLock);
     sampleFolder = folder;
-    scanSampleFolder();
     folderLoaded = true;
+    ++folderScanNumber;
+    padsAwaitingScan.reset();
+    backgroundScan.cancel();
+
+    if (mayWorkInBackground())
+    {
+        // Stopped after a few thousand entries: a larger folder is listed on the scan's own
+        // thread, and the pads re-roll when it ends.
+        auto listed = SampleFolderScanner::findSampleFiles (folder, [] (int, size_t entriesSeen)
+                                                            { return entriesSeen < scanEntriesWithinAction; });
+
+        if (! listed.has_value())
+        {
+            useScannedFiles ({});
+            padsAwaitingScan = ~sparedPads;
+            backgroundScan.start (folder, folderScanNumber);
+            return;
+        }
+
+        useScannedFiles (std::move (*listed));
+    }
+    else
+    {
+        scanSampleFolder();
+    }
+
     rerollPads (unlockedPads() & ~sparedPads);
 }
 
 void ValtorineAudioProcessor::scanSampleFolder()
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    sampleFiles = SampleFolderScanner::findSampleFiles (sampleFolder);
-    libraryAnalyser.analyse (sampleFolder, sampleFiles);
+    useScannedFiles (SampleFolderScanner::findSampleFiles (sampleFolder));
+}
 
+void ValtorineAudioProcessor::useScannedFiles (juce::StringArray&& files)
+{
+    sampleFiles = std::move (files);
+    libraryAnalyser.analyse (sampleFolder, sampleFiles);
     padFilePicker.folderScanned (sampleFiles);
+}
+
+void ValtorineAudioProcessor::finishBackgroundScan (int scanNumber, juce::StringArray&& files)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+
+    if (scanNumber != folderScanNumber || ! padsAwaitingScan.has_value())
+        return;
+
+    const auto pads = *std::exchange (padsAwaitingScan, std::nullopt);
+    useScannedFiles (std::move (files));
+
+    // This thread is no window's: the roll's files load in the background whatever their size.
+    const BackgroundLoads inBackground (*this);
+    rerollPads (unlockedPads() & pads);
+}
+
+std::optional<int> ValtorineAudioProcessor::folderScanProgress() const
+{
+    if (! padsAwaitingScan.has_value())
+        return std::nullopt;
+
+    return backgroundScan.filesFound();
 }
 
 void ValtorineAudioProcessor::loadRandomSample (int padIndex)

@@ -9,6 +9,7 @@
 #include "library/UserSettings.h"
 #include "loading/SampleLoadPool.h"
 #include "loading/SampleLoader.h"
+#include "picking/BackgroundFolderScan.h"
 #include "picking/CategoryCorrections.h"
 #include "picking/NeverPickList.h"
 #include "picking/PadFilePicker.h"
@@ -146,15 +147,20 @@ public:
     class BackgroundLoads
     {
     public:
-        explicit BackgroundLoads (ValtorineAudioProcessor&);
+        explicit BackgroundLoads (const ValtorineAudioProcessor&);
         ~BackgroundLoads();
 
     private:
-        ValtorineAudioProcessor& processor;
-        juce::Thread::ThreadID previousThread;
+        const ValtorineAudioProcessor* previous;
 
         JUCE_DECLARE_NON_COPYABLE (BackgroundLoads)
     };
+
+    /** The files found so far while a folder too large to list within a click from the window
+        is listed in the background; nothing when no such scan runs. Meanwhile sampleFiles is
+        empty and the pads play what they had; when the scan ends, the unlocked pads re-roll.
+        Under padStateLock. */
+    std::optional<int> folderScanProgress() const;
 
     /** The pads whose new sample is still on its way, one bit each. */
     std::uint32_t padsLoading() const;
@@ -325,6 +331,13 @@ private:
     std::uint32_t unlockedPads() const;
     /** setSampleFolder, leaving sparedPads as they are. */
     void setSampleFolderSparing (const juce::File& folder, std::uint32_t sparedPads);
+    /** Makes files the folder's list, for the picks and the library. */
+    void useScannedFiles (juce::StringArray&& files);
+    /** A background scan's list, on the scan's thread: used, and the pads re-rolled, unless a
+        later folder, kit, undo step or restore superseded it. */
+    void finishBackgroundScan (int scanNumber, juce::StringArray&& files);
+    /** Whether the thread at hand is in a BackgroundLoads of this processor. */
+    bool mayWorkInBackground() const;
     /** Hands the pads' mix settings (and the trims while levels are matched) to the engine. */
     void publishMix();
     /** The samples the other pads hold: a pick for padIndex leaves them out where it can. */
@@ -379,8 +392,15 @@ private:
         heard from a later block. */
     static constexpr double maximumOfflineWaitMs = 2000.0;
     juce::StringArray loadFailures;
-    /** The thread whose actions may load in the background; see BackgroundLoads. */
-    std::atomic<juce::Thread::ThreadID> backgroundLoadsThread { nullptr };
+    /** Counts folder changes, so a background scan's list is used only for the latest. */
+    int folderScanNumber = 0;
+    /** A background scan runs for folderScanNumber; the pads it will re-roll. */
+    std::optional<std::uint32_t> padsAwaitingScan;
+    /** Entries a scan from the window may read within the click (a few milliseconds warm);
+        a larger folder is listed again in the background. */
+    static constexpr size_t scanEntriesWithinAction = 20000;
+    BackgroundFolderScan backgroundScan { [this] (int scanNumber, juce::StringArray&& files)
+                                          { finishBackgroundScan (scanNumber, std::move (files)); } };
     /** Last, so that it stops, waiting for a decode it is running, before anything it installs
         into goes; the destructor stops it first of all. */
     BackgroundPadLoader backgroundLoader { *loadPool, [this] (int pad, BackgroundPadLoader::Ticket ticket,

@@ -35,7 +35,7 @@ bool SampleFileWalk::hasSampleExtension (const char* name, size_t length) noexce
     return false;
 }
 
-void SampleFileWalk::run (const std::string& rootPath)
+bool SampleFileWalk::run (const std::string& rootPath, const KeepGoing& keepGoing)
 {
     struct stat info {};
     if (::stat (rootPath.c_str(), &info) != 0)
@@ -46,7 +46,7 @@ void SampleFileWalk::run (const std::string& rootPath)
     const int root = ::open (rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
     if (root < 0)
-        return;
+        return true;
 
     path = rootPath;
 
@@ -55,15 +55,28 @@ void SampleFileWalk::run (const std::string& rootPath)
 
     openFolders.push_back ({ DirectoryEntryReader (root), path.size() });
 
+    size_t entriesSeen = 0;
+
     while (! openFolders.empty())
     {
         DirectoryEntryReader::Entry entry;
 
         if (! openFolders.back().entries.next (entry))
+        {
             openFolders.pop_back();
-        else
-            visit (entry);
+            continue;
+        }
+
+        if (++entriesSeen % entriesBetweenChecks == 0 && keepGoing && ! keepGoing (entriesSeen))
+        {
+            openFolders.clear();
+            return false;
+        }
+
+        visit (entry);
     }
+
+    return true;
 }
 
 void SampleFileWalk::visit (const DirectoryEntryReader::Entry& entry)

@@ -23,7 +23,14 @@ public:
 
     explicit SampleFileWalk (FoundFile onFoundFile);
 
-    void run (const std::string& rootPath);
+    /** Asked every few thousand entries, with the number of entries seen so far, whether to go
+        on; the walk stops when it says no. */
+    using KeepGoing = std::function<bool (size_t entriesSeen)>;
+
+    /** True when the whole tree was walked; false when keepGoing stopped it. */
+    bool run (const std::string& rootPath, const KeepGoing& keepGoing = {});
+
+    static constexpr size_t entriesBetweenChecks = 1024;
 
     /** True when name ends in .wav, .aiff, .aif, .mp3 or .flac, in any letter case. */
     static bool hasSampleExtension (const char* name, size_t length) noexcept;

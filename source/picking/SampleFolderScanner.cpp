@@ -9,6 +9,12 @@ bool SampleFolderScanner::hasSampleExtension (const std::string& fileName)
 
 juce::StringArray SampleFolderScanner::findSampleFiles (const juce::File& folder)
 {
+    return *findSampleFiles (folder, {});
+}
+
+std::optional<juce::StringArray> SampleFolderScanner::findSampleFiles (const juce::File& folder,
+                                                                       const std::function<bool (int, size_t)>& keepGoing)
+{
     juce::StringArray found;
 
     if (! folder.isDirectory())
@@ -18,6 +24,14 @@ juce::StringArray SampleFolderScanner::findSampleFiles (const juce::File& folder
     // every character once only to measure the string.
     SampleFileWalk walk ([&found] (const char* path, size_t length)
                          { found.add (juce::String (juce::CharPointer_UTF8 (path), juce::CharPointer_UTF8 (path + length))); });
-    walk.run (folder.getFullPathName().toStdString());
+
+    SampleFileWalk::KeepGoing askCaller;
+
+    if (keepGoing)
+        askCaller = [&] (size_t entriesSeen) { return keepGoing (found.size(), entriesSeen); };
+
+    if (! walk.run (folder.getFullPathName().toStdString(), askCaller))
+        return std::nullopt;
+
     return found;
 }

@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+#include <optional>
+
 /** Lists the audio files below a folder, at every depth. Runs wholly on the calling thread. */
 class SampleFolderScanner
 {
@@ -11,6 +14,11 @@ public:
         followed, but a folder already visited is not entered again, so link loops end.
         Unreadable folders are skipped. */
     static juce::StringArray findSampleFiles (const juce::File& folder);
+
+    /** As findSampleFiles, asking keepGoing every few thousand entries (with the files found so
+        far) whether to go on: nothing when it said no. */
+    static std::optional<juce::StringArray> findSampleFiles (const juce::File& folder,
+                                                             const std::function<bool (int filesFound, size_t entriesSeen)>& keepGoing);
 
     static bool hasSampleExtension (const std::string& fileName);
 };

@@ -315,6 +315,54 @@ TEST_F (BackgroundLoads, ClosingTheWindowAndDeletingTheProcessorMidLoadAreClean)
         EXPECT_NEAR (playedLevel (pad), namedLevel (pad), 1.0e-4f) << "pad " << pad;
 }
 
+TEST_F (BackgroundLoads, AFolderTooLargeToListWithinTheClickIsScannedInTheBackground)
+{
+    // More entries than a click may read: empty notes beside a few small hits.
+    auto huge = temp.getChild ("Huge");
+    huge.createDirectory();
+
+    for (int i = 0; i < 21000; ++i)
+        ASSERT_TRUE (huge.getChildFile ("note " + juce::String (i) + ".txt").create());
+
+    EditorTest::writeSamples (huge, EditorTest::numberedSampleNames (14));
+    juce::StringArray namesBefore { processor.padSampleNames, numPads };
+
+    {
+        // The scan's end waits for the pads' lock.
+        const juce::ScopedLock holdScanEnd (processor.padStateLock);
+        editor->filesDropped ({ huge.getFullPathName() }, 0, 0);
+
+        ASSERT_TRUE (processor.folderScanProgress().has_value());
+        EXPECT_TRUE (processor.sampleFiles.isEmpty());
+        EXPECT_EQ (processor.sampleFolder, huge);
+        EXPECT_EQ (juce::StringArray (processor.padSampleNames, numPads), namesBefore) << "the pads play on meanwhile";
+        EXPECT_TRUE (editor->sampleCountLabel.getText().startsWith ("Scanning ")) << editor->sampleCountLabel.getText();
+    }
+
+    for (int i = 0; i < 1000 && processor.folderScanProgress().has_value(); ++i)
+        juce::Thread::sleep (10);
+
+    ASSERT_FALSE (processor.folderScanProgress().has_value());
+    ASSERT_TRUE (waitUntilLoaded (processor));
+
+    // A tick that meets the scan's thread holding the pads leaves it to the next.
+    for (int i = 0; i < 200 && editor->sampleCountLabel.getText().startsWith ("Scanning"); ++i)
+    {
+        tick();
+        juce::Thread::sleep (5);
+    }
+
+    EXPECT_EQ (processor.sampleFiles.size(), 14);
+    EXPECT_EQ (editor->sampleCountLabel.getText(), "14 samples loaded");
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        EXPECT_TRUE (processor.padSamplePaths[pad].startsWith (huge.getFullPathName())) << pad;
+        EXPECT_GT (processor.padLengths[pad], 0) << pad;
+        EXPECT_EQ (editor->pads[pad]->sampleName, processor.padSampleNames[pad]);
+    }
+}
+
 TEST (BackgroundLoadRule, WorkIsLargeBySizeWithCompressedFilesCountingMore)
 {
     TemporaryFolder temp;
