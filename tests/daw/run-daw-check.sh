@@ -22,12 +22,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 # A normal step takes 2-5 s; a hung one (Ardour's export deadlock, see README.md) is ended here
 # or, sooner, by ardour-check's stall detection, and run again.
 export ARDOUR_CHECK_TIMEOUT=${ARDOUR_CHECK_TIMEOUT:-60}
-# Ardour now and then renders a whole session a few frames early or late (its output latency
-# at load is 256 or 272 frames from one process to the next, with the plug-in reporting 0), and
-# now and then one session's exports deadlock every time (see README.md). A round trip whose
-# renders are exact shifts of each other, with nothing else wrong, or one with a step that hung
-# every time, is therefore run once more with a new session, with a warning; every other
-# failure, and a failure that comes back, fails the test.
+# Ardour now and then hands an LV2 its MIDI 16 frames early, so that the whole render is early
+# (Debian's avldrums and Ardour's own ReasonableSynth get it too, see README.md), and now and
+# then one session's exports deadlock every time. A round trip whose renders are exact shifts of
+# each other, with nothing else wrong, or one with a step that hung every time, is therefore run
+# once more with a new session, with a warning; every other failure, and a failure that comes
+# back, fails the test.
 attempts=${NORVIK_DAW_ATTEMPTS:-2}
 
 for tool in ardour7-lua ardour7-export sox python3; do
