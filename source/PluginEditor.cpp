@@ -262,6 +262,7 @@ void PluginEditor::showMixer (bool shouldShow)
 
     if (shouldShow)
     {
+        mixerView.prepareStrips();
         mixerView.showPads();
         // Peaks from before the mixer opened would flash as if just played.
         mixerView.showLevels();
