@@ -1,5 +1,6 @@
-// Opening the window: building the editor (decoding its fifteen pictures, creating every
-// control) plus its first full paint of the pad view, and the heap the open editor holds.
+// Opening the window: building the editor (creating its controls, decoding the pictures it
+// shows) plus its first full paint of the pad view, the mixer's first opening, and the heap the
+// open editor holds.
 
 #include "PluginEditor.h"
 #include "ScopedHomeFolder.h"
@@ -92,6 +93,30 @@ void BM_RepaintPadView (benchmark::State& state)
     }
 }
 
+/** The mixer's strips are made when it first opens, not with the window: that first opening
+    and its paint. */
+void BM_OpenMixerFirstTime (benchmark::State& state)
+{
+    ValtorineAudioProcessor processor;
+    prepareForPadView (processor);
+    juce::Image window (juce::Image::ARGB, PluginEditor::windowWidth, PluginEditor::windowHeight, true);
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto editor = std::make_unique<PluginEditor> (processor);
+        paintWindow (*editor, window);
+        state.ResumeTiming();
+
+        editor->padMenu.handle (PadMenu::mixerItem);
+        paintWindow (*editor, window);
+
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+
 /** Heap held by an open editor after its first paint, the paint target not counted. */
 void BM_EditorHeapFootprint (benchmark::State& state)
 {
@@ -123,6 +148,7 @@ void BM_EditorHeapFootprint (benchmark::State& state)
 BENCHMARK (BM_FirstOpenInProcess)->Unit (benchmark::kMillisecond)->Iterations (1);
 BENCHMARK (BM_OpenEditorAndPaintPadView)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_RepaintPadView)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_OpenMixerFirstTime)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorHeapFootprint)->Unit (benchmark::kMillisecond)->Iterations (20);
 
 int main (int argc, char** argv)

@@ -144,7 +144,8 @@ void PadComponent::paint (juce::Graphics& g)
         g.drawImage (frame, padArea.toFloat(), juce::RectanglePlacement::stretchToFit, false);
 
     g.setOpacity (1.0f);
-    g.setOpacity (lockArea.contains (getMouseXYRelative()) ? hoveredIconOpacity : 1.0f);
+    // Asking where the pointer is costs a round trip to the display: only for the pad under it.
+    g.setOpacity (isMouseOver() && lockArea.contains (getMouseXYRelative()) ? hoveredIconOpacity : 1.0f);
 
     const auto& icon = locked ? lockClosedIcon : lockOpenIcon;
     g.drawImage (icon, lockArea.getX(), lockArea.getY(), lockArea.getWidth(), lockArea.getHeight(),

@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "editor/EmbeddedPicture.h"
 #include "editor/PlainFont.h"
 #include "picking/SampleRelinker.h"
 #include "playing/PadNotes.h"
@@ -23,7 +24,7 @@ juce::String withThousandsSeparators (int number)
     return digits;
 }
 
-juce::Image decode (const void* data, int size) { return juce::ImageFileFormat::loadFrom (data, (size_t) size); }
+juce::Image decode (const void* data, int size) { return EmbeddedPicture::load (data, size); }
 
 /** Every image button shows one picture in all states, dimmed while hovered, scaled into the
     bounds that resized gives it and clickable on its whole rectangle. */
@@ -261,6 +262,7 @@ void PluginEditor::showMixer (bool shouldShow)
 
     if (shouldShow)
     {
+        mixerView.prepareStrips();
         mixerView.showPads();
         // Peaks from before the mixer opened would flash as if just played.
         mixerView.showLevels();

@@ -6,12 +6,6 @@ MixerView::MixerView (ValtorineAudioProcessor& p, MixChangeRecorder& r) : proces
 {
     setLookAndFeel (&lookAndFeel);
 
-    for (int pad = 0; pad < numPads; ++pad)
-    {
-        strips[(size_t) pad] = std::make_unique<MixerStrip> (pad, recorder);
-        addAndMakeVisible (*strips[(size_t) pad]);
-    }
-
     matchLevels.setWantsKeyboardFocus (false);
     matchLevels.onClick = [this] { recorder.setMatchLevels (matchLevels.getToggleState()); };
     addAndMakeVisible (matchLevels);
@@ -31,12 +25,31 @@ MixerView::~MixerView()
     setLookAndFeel (nullptr);
 }
 
+void MixerView::prepareStrips()
+{
+    if (stripsMade())
+        return;
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        strips[(size_t) pad] = std::make_unique<MixerStrip> (pad, recorder);
+        // Below the switch, the meter and the light, as if made with them.
+        addAndMakeVisible (*strips[(size_t) pad], pad);
+    }
+
+    resized();
+    showPads();
+}
+
+bool MixerView::stripsMade() const { return strips.back() != nullptr; }
+
 void MixerView::showPads()
 {
     const juce::ScopedLock padStateReader (processor.padStateLock);
 
-    for (int pad = 0; pad < numPads; ++pad)
-        strips[(size_t) pad]->showPad (processor.padMixes[pad], processor.padSampleNames[pad], processor.padRoles[pad]);
+    if (stripsMade())
+        for (int pad = 0; pad < numPads; ++pad)
+            strips[(size_t) pad]->showPad (processor.padMixes[pad], processor.padSampleNames[pad], processor.padRoles[pad]);
 
     matchLevels.setToggleState (processor.matchLevels, juce::dontSendNotification);
 }
@@ -44,7 +57,13 @@ void MixerView::showPads()
 void MixerView::showLevels()
 {
     for (int pad = 0; pad < numPads; ++pad)
-        strips[(size_t) pad]->meter.showPeak (processor.takePadPeak (pad));
+    {
+        // Taken even with no strip to show it, so that none is shown late.
+        const auto peak = processor.takePadPeak (pad);
+
+        if (stripsMade())
+            strips[(size_t) pad]->meter.showPeak (peak);
+    }
 
     const auto outputPeak = processor.takeOutputPeak();
     outputMeter.showPeak (outputPeak);
@@ -53,8 +72,9 @@ void MixerView::showLevels()
 
 void MixerView::resized()
 {
-    for (int pad = 0; pad < numPads; ++pad)
-        strips[(size_t) pad]->setBounds (pad * MixerStrip::width, 0, MixerStrip::width, MixerStrip::height);
+    if (stripsMade())
+        for (int pad = 0; pad < numPads; ++pad)
+            strips[(size_t) pad]->setBounds (pad * MixerStrip::width, 0, MixerStrip::width, MixerStrip::height);
 
     matchLevels.setBounds (4, 608, 130, 24);
     outputLabel.setBounds (560, 608, 60, 24);

@@ -21,6 +21,11 @@ public:
     MixerView (ValtorineAudioProcessor&, MixChangeRecorder&);
     ~MixerView() override;
 
+    /** Makes the strips, once, showing the pads as they are: most windows are closed without
+        ever opening the mixer, so a window is built without them. */
+    void prepareStrips();
+    bool stripsMade() const;
+
     /** The strips, names, roles and Match levels as the processor holds them now. */
     void showPads();
     /** Takes the pads' and the mix's peaks since the last tick into the meters. */
@@ -28,6 +33,7 @@ public:
 
     void resized() override;
 
+    /** Empty until prepareStrips. */
     std::array<std::unique_ptr<MixerStrip>, numPads> strips;
     juce::ToggleButton matchLevels { "Match levels" };
     juce::Label outputLabel;

@@ -171,6 +171,33 @@ TEST_F (MixerWindow, WelcomeScreenShowsNoMixer)
     EXPECT_FALSE (e.pads[0]->isVisible());
 }
 
+TEST_F (MixerWindow, StripsMadeAtTheFirstOpenShowWhatChangedBefore)
+{
+    auto& e = openOnPads();
+    EXPECT_FALSE (e.mixerView.stripsMade());
+
+    PadMix changed;
+    changed.pan = 0.5f;
+    changed.reverse = true;
+    changed.chokeGroup = 3;
+    processor.setPadMix (2, changed);
+    e.padMenu.callbacks.roleChosen (2, DrumCategory::snare);
+    e.timerCallback();
+
+    e.padMenu.handle (PadMenu::mixerItem);
+    ASSERT_TRUE (e.mixerView.stripsMade());
+    EXPECT_EQ (strip (2).pan.getValue(), 50.0);
+    EXPECT_TRUE (strip (2).reverse.getToggleState());
+    EXPECT_EQ (strip (2).choke.getSelectedId(), 4);
+    EXPECT_EQ (strip (2).roleLabel.getText(), "snare");
+    EXPECT_EQ (strip (2).sampleNameLabel.getText(), processor.padSampleNames[2]);
+
+    const auto* made = &strip (0);
+    e.padMenu.handle (PadMenu::mixerItem);
+    e.padMenu.handle (PadMenu::mixerItem);
+    EXPECT_EQ (&strip (0), made) << "made once per window";
+}
+
 TEST_F (MixerWindow, StripShowsTheSampleAndTheRoleInWords)
 {
     auto& e = openMixer();

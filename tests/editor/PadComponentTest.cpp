@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "x11/IgnoreXErrors.h"
 
 namespace
 {
@@ -265,4 +266,41 @@ TEST_F (EditorPadView, AMissingSampleIsNamedDimmedAndTheNoteStaysBright)
 
     pad.setSampleMissing (false);
     EXPECT_TRUE (EditorTest::sameImage (EditorTest::render (pad), present));
+}
+
+TEST_F (EditorPadView, PadlockDimsOnlyWhileThePointerIsOnIt)
+{
+    // A real window under a real pointer: the pad asks the display where the pointer is. A new
+    // window's properties name atoms the virtual display lacks; their errors must not end the run.
+    ignoreXErrors();
+    pad.setTopLeftPosition (200, 150);
+    pad.addToDesktop (0);
+    pad.setVisible (true);
+    auto* peer = pad.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    const auto pointAt = [&] (juce::Point<int> local)
+    {
+        juce::Desktop::setMousePosition (pad.localPointToGlobal (local));
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, local.toFloat(), {},
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    };
+    const auto padlockPixel = [&] { return EditorTest::render (pad).getPixelAt (pad.lockArea.getCentreX(), pad.lockArea.getCentreY()); };
+
+    struct Case { const char* where; juce::Point<int> point; bool dimmed; };
+    const Case cases[] = {
+        { "on the padlock", pad.lockArea.getCentre(), true },
+        { "elsewhere on the pad", { 40, 150 }, false },
+        { "off the pad", { -60, 40 }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.where);
+        pointAt (c.point);
+        EXPECT_EQ (padlockPixel() != juce::Colours::purple, c.dimmed);
+    }
+
+    pad.removeFromDesktop();
 }
