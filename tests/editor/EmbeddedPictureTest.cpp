@@ -1,4 +1,5 @@
 // Pictures decoded on first use must look, copy and draw exactly as the PNG decoded at once.
+#include "EditorTestSupport.h"
 #include "editor/EmbeddedPicture.h"
 
 #include <gtest/gtest.h>
@@ -42,19 +43,6 @@ const juce::MemoryBlock& encoded (juce::ImageFileFormat&& format, const juce::Im
 juce::Image loadLazily (const juce::MemoryBlock& data) { return EmbeddedPicture::load (data.getData(), (int) data.getSize()); }
 juce::Image decodeNow (const juce::MemoryBlock& data) { return juce::ImageFileFormat::loadFrom (data.getData(), data.getSize()); }
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
-
 /** The picture drawn on an opaque background, once in place and once stretched, half opaque. */
 juce::Image drawnOnBackground (const juce::Image& picture)
 {
@@ -84,8 +72,8 @@ TEST (EmbeddedPicture, ReadsAndDrawsAsThePngDecodedAtOnce)
         const auto reference = decodeNow (c.data);
         ASSERT_TRUE (reference.isValid());
 
-        EXPECT_TRUE (samePixels (drawnOnBackground (loadLazily (c.data)), drawnOnBackground (reference)));
-        EXPECT_TRUE (samePixels (loadLazily (c.data), reference));
+        EXPECT_TRUE (EditorTest::sameImage (drawnOnBackground (loadLazily (c.data)), drawnOnBackground (reference)));
+        EXPECT_TRUE (EditorTest::sameImage (loadLazily (c.data), reference));
     }
 }
 
@@ -113,5 +101,5 @@ TEST (EmbeddedPicture, CopiesAndDrawingIntoItUseTheDecodedPixels)
 
     EXPECT_EQ (picture.getPixelAt (1, 1), juce::Colours::red);
     EXPECT_EQ (picture.getPixelAt (8, 6), reference.getPixelAt (8, 6));
-    EXPECT_TRUE (samePixels (copy, reference)) << "a copy keeps its own pixels";
+    EXPECT_TRUE (EditorTest::sameImage (copy, reference)) << "a copy keeps its own pixels";
 }
