@@ -4,12 +4,15 @@
 //   load within the click: the longest the click can take with the smallest files (goal: one
 //   frame, 16 ms);
 // - twelve 30 s stereo 44.1 kHz loops into a 48 kHz host, which load in the background.
+// - choosing a folder of 50,000 or 500,000 files, which is listed in the background.
 // The loads a click leaves running are waited for outside the timing, so that every click
 // starts from a quiet loader.
 #include "BenchmarkFixtures.h"
 #include "ValtorineAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -79,10 +82,53 @@ void randomize (benchmark::State& state, const juce::File& folder)
     }
 }
 
+/** Choosing the folder NORVIK_STALL_TREE names (a tree from scripts/make-scan-tree.py) from the
+    window, which lists the first entries within the click and the rest in the background; the
+    scan and the roll after it are waited for outside the timing. */
+void chooseLargeFolder (benchmark::State& state)
+{
+    const auto* tree = std::getenv ("NORVIK_STALL_TREE");
+
+    if (tree == nullptr || ! juce::File (tree).isDirectory())
+    {
+        state.SkipWithError ("NORVIK_STALL_TREE names no folder");
+        return;
+    }
+
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (hostRate, 512);
+
+    for (auto _ : state)
+    {
+        {
+            const ValtorineAudioProcessor::BackgroundLoads inBackground (processor);
+            processor.setSampleFolder (juce::File (tree));
+        }
+
+        state.PauseTiming();
+
+        for (;;)
+        {
+            {
+                const juce::ScopedLock padStateReader (processor.padStateLock);
+
+                if (! processor.folderScanProgress().has_value())
+                    break;
+            }
+
+            juce::Thread::sleep (5);
+        }
+
+        waitForLoads (processor);
+        state.ResumeTiming();
+    }
+}
+
 void randomizeBelowThreshold (benchmark::State& state) { randomize (state, folderBelowThreshold()); }
 void randomizeTwelveLoops (benchmark::State& state) { randomize (state, folderOfLoops()); }
 } // namespace
 
+BENCHMARK (chooseLargeFolder)->Unit (benchmark::kMillisecond)->Iterations (3)->Repetitions (3)->ReportAggregatesOnly (true);
 BENCHMARK (randomizeBelowThreshold)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (randomizeTwelveLoops)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (5)->Repetitions (3)->ReportAggregatesOnly (true);
 BENCHMARK_MAIN();

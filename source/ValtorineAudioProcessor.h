@@ -398,7 +398,7 @@ private:
     std::optional<std::uint32_t> padsAwaitingScan;
     /** Entries a scan from the window may read within the click (a few milliseconds warm);
         a larger folder is listed again in the background. */
-    static constexpr size_t scanEntriesWithinAction = 20000;
+    static constexpr size_t scanEntriesWithinAction = 10000;
     BackgroundFolderScan backgroundScan { [this] (int scanNumber, juce::StringArray&& files)
                                           { finishBackgroundScan (scanNumber, std::move (files)); } };
     /** Last, so that it stops, waiting for a decode it is running, before anything it installs
