@@ -175,7 +175,12 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     padMenu.callbacks.categoryCorrected = [this] (int pad, DrumCategory category)
     { audioProcessor.correctPadCategory (pad, category); };
     padMenu.callbacks.neverPickListCleared = [this] { audioProcessor.clearNeverPickList(); };
-    padMenu.callbacks.rescanChosen = [this] { audioProcessor.scanSampleFolder(); };
+    padMenu.callbacks.rescanChosen = [this]
+    {
+        const ValtorineAudioProcessor::BackgroundLoads inBackground (audioProcessor);
+        audioProcessor.scanSampleFolder();
+        showBackgroundLoads();
+    };
     padMenu.callbacks.relinkChosen = [this] (bool on)
     {
         const juce::ScopedLock padStateWriter (audioProcessor.padStateLock);

@@ -593,39 +593,44 @@ void ValtorineAudioProcessor::setSampleFolderSparing (const juce::File& folder, 
     const juce::ScopedLock padStateWriter (padStateLock);
     sampleFolder = folder;
     folderLoaded = true;
-    ++folderScanNumber;
-    padsAwaitingScan.reset();
-    backgroundScan.cancel();
 
-    if (mayWorkInBackground())
-    {
-        // Stopped after a few thousand entries: a larger folder is listed on the scan's own
-        // thread, and the pads re-roll when it ends.
-        auto listed = SampleFolderScanner::findSampleFiles (folder, [] (int, size_t entriesSeen)
-                                                            { return entriesSeen < scanEntriesWithinAction; });
-
-        if (! listed.has_value())
-        {
-            useScannedFiles ({});
-            padsAwaitingScan = ~sparedPads;
-            backgroundScan.start (folder, folderScanNumber);
-            return;
-        }
-
-        useScannedFiles (std::move (*listed));
-    }
-    else
-    {
-        scanSampleFolder();
-    }
-
-    rerollPads (unlockedPads() & ~sparedPads);
+    if (listSampleFolder (~sparedPads))
+        rerollPads (unlockedPads() & ~sparedPads);
 }
 
 void ValtorineAudioProcessor::scanSampleFolder()
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    useScannedFiles (SampleFolderScanner::findSampleFiles (sampleFolder));
+    listSampleFolder (0);
+}
+
+bool ValtorineAudioProcessor::listSampleFolder (std::uint32_t padsToRollAfterBackgroundScan)
+{
+    ++folderScanNumber;
+    padsAwaitingScan.reset();
+    backgroundScan.cancel();
+
+    if (! mayWorkInBackground())
+    {
+        useScannedFiles (SampleFolderScanner::findSampleFiles (sampleFolder));
+        return true;
+    }
+
+    // Stopped after a few thousand entries: a larger folder is listed on the scan's own
+    // thread, and the pads re-roll when it ends.
+    auto listed = SampleFolderScanner::findSampleFiles (sampleFolder, [] (int, size_t entriesSeen)
+                                                        { return entriesSeen < scanEntriesWithinAction; });
+
+    if (listed.has_value())
+    {
+        useScannedFiles (std::move (*listed));
+        return true;
+    }
+
+    useScannedFiles ({});
+    padsAwaitingScan = padsToRollAfterBackgroundScan;
+    backgroundScan.start (sampleFolder, folderScanNumber);
+    return false;
 }
 
 void ValtorineAudioProcessor::useScannedFiles (juce::StringArray&& files)

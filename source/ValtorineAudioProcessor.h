@@ -331,6 +331,11 @@ private:
     std::uint32_t unlockedPads() const;
     /** setSampleFolder, leaving sparedPads as they are. */
     void setSampleFolderSparing (const juce::File& folder, std::uint32_t sparedPads);
+    /** Lists sampleFolder within the call and gives true; or, from the window (BackgroundLoads)
+        with a folder of more than scanEntriesWithinAction entries, starts listing it in the
+        background and gives false: the list is empty until the scan ends, and then the pads
+        given (one bit each) re-roll. */
+    bool listSampleFolder (std::uint32_t padsToRollAfterBackgroundScan);
     /** Makes files the folder's list, for the picks and the library. */
     void useScannedFiles (juce::StringArray&& files);
     /** A background scan's list, on the scan's thread: used, and the pads re-rolled, unless a

@@ -361,6 +361,22 @@ TEST_F (BackgroundLoads, AFolderTooLargeToListWithinTheClickIsScannedInTheBackgr
         EXPECT_GT (processor.padLengths[pad], 0) << pad;
         EXPECT_EQ (editor->pads[pad]->sampleName, processor.padSampleNames[pad]);
     }
+
+    // Rescan from the pad menu lists the folder in the background too, and re-rolls nothing.
+    EditorTest::writeSamples (huge, { "Extra.wav" });
+    const juce::StringArray rolled { processor.padSamplePaths, numPads };
+
+    {
+        const juce::ScopedLock holdScanEnd (processor.padStateLock);
+        editor->padMenu.callbacks.rescanChosen();
+        EXPECT_TRUE (processor.folderScanProgress().has_value());
+    }
+
+    for (int i = 0; i < 1000 && processor.folderScanProgress().has_value(); ++i)
+        juce::Thread::sleep (10);
+
+    EXPECT_EQ (processor.sampleFiles.size(), 15);
+    EXPECT_EQ (juce::StringArray (processor.padSamplePaths, numPads), rolled);
 }
 
 TEST (BackgroundLoadRule, WorkIsLargeBySizeWithCompressedFilesCountingMore)
