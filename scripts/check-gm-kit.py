@@ -146,12 +146,17 @@ def cymbals_play_on_their_pads(norvik, kits, folder, seed):
     return problems
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+def parse_render_arguments(description):
+    """The command, the Hydrogen kits and the number of seeds, as every render script takes them."""
+    parser = argparse.ArgumentParser(description=description.split("\n\n")[0])
     parser.add_argument("--norvik", default="build/cli/norvik")
     parser.add_argument("--kits", default="/usr/share/hydrogen/data/drumkits")
     parser.add_argument("--seeds", type=int, default=10)
-    arguments = parser.parse_args()
+    return parser.parse_args()
+
+
+def main():
+    arguments = parse_render_arguments(__doc__)
 
     labels, _ = load_measure_script().labelled_files(arguments.kits)
     folder = tempfile.mkdtemp(prefix="norvik-gm-check-")

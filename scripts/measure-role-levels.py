@@ -30,7 +30,6 @@ Exits 0 when every spread with --match-levels is at most 5 dB by both measures, 
 Needs hydrogen-drumkits, hydrogen-drumkits-effects, hydrogen-data and python3-numpy.
 """
 
-import argparse
 import os
 import runpy
 import struct
@@ -169,11 +168,7 @@ def summary_line(label, values):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--norvik", default="build/cli/norvik")
-    parser.add_argument("--kits", default="/usr/share/hydrogen/data/drumkits")
-    parser.add_argument("--seeds", type=int, default=10)
-    arguments = parser.parse_args()
+    arguments = CHECK.parse_render_arguments(__doc__)
 
     folder = tempfile.mkdtemp(prefix="norvik-role-levels-")
     midi, wav = os.path.join(folder, "hits.mid"), os.path.join(folder, "hits.wav")
