@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace
 {
@@ -66,13 +67,12 @@ void randomize (benchmark::State& state, const juce::File& folder)
 
     for (auto _ : state)
     {
-        if (fromWindow)
         {
-            const ValtorineAudioProcessor::BackgroundLoads inBackground (processor);
-            processor.recordPadsStep ([&] { processor.rerollUnlockedPads(); });
-        }
-        else
-        {
+            std::optional<ValtorineAudioProcessor::BackgroundLoads> inBackground;
+
+            if (fromWindow)
+                inBackground.emplace (processor);
+
             processor.recordPadsStep ([&] { processor.rerollUnlockedPads(); });
         }
 

@@ -29,7 +29,7 @@ public:
     void setSampleName (const juce::String& newName);
     /** Draws the sample's name dimmed while its file is missing. */
     void setSampleMissing (bool isMissing);
-    /** Draws the sample's name dimmed, with a small mark beside it, while the file is still on
+    /** Draws the sample's name dimmed, with three dots below it, while the file is still on
         its way; the pad plays its earlier sample meanwhile. */
     void setLoading (bool isLoading);
     bool isLoading() const { return loading; }

@@ -408,7 +408,7 @@ void PluginEditor::showBackgroundLoads()
     }
     else if (std::exchange (folderScanShown, false))
     {
-        showNotice (juce::String (audioProcessor.sampleFiles.size()) + " samples loaded");
+        showSampleCount();
         showPadStates();
     }
 
@@ -416,6 +416,11 @@ void PluginEditor::showBackgroundLoads()
         showNotice ((failures.size() == 1 ? "Could not load \"" + failures[0] + "\""
                                           : "Could not load " + juce::String (failures.size()) + " samples")
                     + ": unreadable, or too long for a pad");
+}
+
+void PluginEditor::showSampleCount()
+{
+    showNotice (juce::String (audioProcessor.sampleFiles.size()) + " samples loaded");
 }
 
 void PluginEditor::showStateRestoredByHost()
@@ -543,7 +548,7 @@ void PluginEditor::loadFolderAndShowUI (const juce::File& folder)
     // paint draws the brand mark now that a folder is loaded; show all of it at once.
     repaint (logoX, logoY, logoWidth, logoHeight);
 
-    showNotice (juce::String (audioProcessor.sampleFiles.size()) + " samples loaded");
+    showSampleCount();
     // A folder too large to list within the click says how far its scan has come instead.
     showBackgroundLoads();
 

@@ -149,6 +149,8 @@ private:
     /** Follows the pads' background loads: marks the pads still loading, shows the names of
         those that ended (or went back after a failure), and the failures in the notices. */
     void showBackgroundLoads();
+    /** "N samples loaded", where the notices appear. */
+    void showSampleCount();
     void updateUndoButtons();
     bool allPadsLocked() const;
     /** Shows every pad's name, lock and missing mark, and the Lock All control, as the

@@ -40,6 +40,7 @@ juce::AudioProcessor::BusesProperties ValtorineAudioProcessor::busesFor (Wrapper
 }
 
 static_assert (ValtorineAudioProcessor::numPads == PadEngine::numPads);
+static_assert (ValtorineAudioProcessor::numPads <= BackgroundPadLoader::maximumPads);
 
 ValtorineAudioProcessor::ValtorineAudioProcessor()
     : juce::AudioProcessor (busesFor (juce::PluginHostType::getPluginLoadedAs()))
@@ -91,18 +92,27 @@ juce::StringArray ValtorineAudioProcessor::takeLoadFailures()
     return std::exchange (loadFailures, {});
 }
 
-void ValtorineAudioProcessor::loadPads (const std::vector<PadLoad>& loads)
+std::uint32_t ValtorineAudioProcessor::loadPads (const std::vector<PadLoad>& loads)
 {
+    std::uint32_t loaded = 0;
+
     if (loadsInBackground (loads))
     {
         startBackgroundLoads (loads);
-        return;
+
+        for (const auto& load : loads)
+            loaded |= 1u << load.pad;
+
+        return loaded;
     }
 
     prefetch (loads);
 
     for (const auto& load : loads)
-        loadSampleFromFile (load.pad, load.file);
+        if (loadSampleFromFile (load.pad, load.file))
+            loaded |= 1u << load.pad;
+
+    return loaded;
 }
 
 bool ValtorineAudioProcessor::mayWorkInBackground() const
@@ -134,7 +144,7 @@ void ValtorineAudioProcessor::startBackgroundLoads (const std::vector<PadLoad>& 
         // it plays.
         if (! padsShownBeforeLoad[load.pad].has_value())
             padsShownBeforeLoad[load.pad] = ShownSample { padSampleNames[load.pad], padSamplePaths[load.pad],
-                                                          padSampleMissing[load.pad], onFailure };
+                                                          padSampleMissing[load.pad] };
 
         padsShownBeforeLoad[load.pad]->onFailure = onFailure;
 
@@ -172,9 +182,7 @@ void ValtorineAudioProcessor::finishBackgroundLoad (int padIndex, BackgroundPadL
             }
             else if (shown.has_value())
             {
-                padSampleNames[padIndex] = shown->name;
-                padSamplePaths[padIndex] = shown->path;
-                padSampleMissing[padIndex] = shown->missing;
+                showAgain (padIndex, *shown);
             }
 
             return;
@@ -262,14 +270,19 @@ void ValtorineAudioProcessor::revertBackgroundLoads()
 
     for (int pad = 0; pad < numPads; ++pad)
     {
-        if (const auto& shown = padsShownBeforeLoad[pad])
+        if (const auto shown = padsShownBeforeLoad[pad])
         {
-            padSampleNames[pad] = shown->name;
-            padSamplePaths[pad] = shown->path;
-            padSampleMissing[pad] = shown->missing;
             supersedeBackgroundLoad (pad);
+            showAgain (pad, *shown);
         }
     }
+}
+
+void ValtorineAudioProcessor::showAgain (int padIndex, const ShownSample& shown)
+{
+    padSampleNames[padIndex] = shown.name;
+    padSamplePaths[padIndex] = shown.path;
+    padSampleMissing[padIndex] = shown.missing;
 }
 
 const juce::String ValtorineAudioProcessor::getName() const { return "Valtorine"; }
@@ -686,16 +699,7 @@ bool ValtorineAudioProcessor::loadSimilarSample (int padIndex)
                                                    [&] (const juce::String& path)
                                                    { return neverPicked.count (path) > 0 || heldElsewhere.contains (path); });
 
-    if (next.isEmpty())
-        return false;
-
-    if (const std::vector<PadLoad> load { { padIndex, juce::File (next), padMixes[padIndex] } }; loadsInBackground (load))
-    {
-        startBackgroundLoads (load);
-        return true;
-    }
-
-    return loadSampleFromFile (padIndex, juce::File (next));
+    return next.isNotEmpty() && loadPads ({ { padIndex, juce::File (next), padMixes[padIndex] } }) != 0;
 }
 
 void ValtorineAudioProcessor::neverPickPadSample (int padIndex)

@@ -298,8 +298,9 @@ private:
         of decoding again. Gives the pads whose file could be prepared, one bit each. */
     std::uint32_t prefetch (const std::vector<PadLoad>& loads);
     /** Loads each file into its pad: in the background when a BackgroundLoads of this thread
-        is alive and the files are large, else within the call, in parallel. */
-    void loadPads (const std::vector<PadLoad>& loads);
+        is alive and the files are large, else within the call, in parallel. Gives the pads
+        loaded or on their way, one bit each. */
+    std::uint32_t loadPads (const std::vector<PadLoad>& loads);
     bool loadsInBackground (const std::vector<PadLoad>& loads) const;
     /** What a pad shows when its background load fails: what it showed before (a roll), or
         silence under the new file's name, marked missing (a kit or an undo step, which name
@@ -322,6 +323,9 @@ private:
     void supersedeBackgroundLoad (int padIndex);
     /** Gives up the background loads still running, each pad showing again the sample it plays. */
     void revertBackgroundLoads();
+    struct ShownSample;
+    /** Shows the pad as it was before a background load gave it a new file's name. */
+    void showAgain (int padIndex, const ShownSample& shown);
     /** Makes the prepared file the pad's sample. */
     void installPrepared (int padIndex, const juce::File& file, PreparedSample&& prepared);
 

@@ -15,8 +15,8 @@
 
     A finished decode is handed to onFinished on the worker, with the request's ticket. The
     owner checks isCurrent under the same lock it requests and cancels under, so a result that
-    was superseded meanwhile is never installed; the owner calls finished once it has taken a
-    result. */
+    was superseded meanwhile is never installed; once it has taken a result it cancels the
+    pad's request, which ends the pad's loading. */
 class BackgroundPadLoader
 {
 public:
@@ -32,8 +32,6 @@ public:
     Ticket request (int pad, const SampleLoadPool::Request& request);
     /** The pad's request, if any, is dropped or finishes into nothing; the pad is no longer loading. */
     void cancel (int pad);
-    /** The pad's request was taken: the pad is no longer loading. Same as cancel. */
-    void finished (int pad) { cancel (pad); }
     bool isCurrent (int pad, Ticket ticket) const;
     /** The pads with a request neither finished nor cancelled, one bit each. */
     std::uint32_t padsLoading() const;
