@@ -12,11 +12,11 @@
 /** Set-up shared by several benchmark programs. */
 namespace BenchmarkFixtures
 {
-/** Fills every pad with ten seconds of a steady tone, a different pitch per pad, so every pad
-    sounds for the whole of a render. */
-inline void fillPadsWithTones (ValtorineAudioProcessor& processor, double sampleRate)
+/** Fills every pad with seconds (ten unless told) of a steady tone, a different pitch per pad,
+    so every pad sounds for the whole of a render. */
+inline void fillPadsWithTones (ValtorineAudioProcessor& processor, double sampleRate, double seconds = 10.0)
 {
-    const auto length = static_cast<int> (sampleRate * 10);
+    const auto length = static_cast<int> (sampleRate * seconds);
 
     for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
     {
@@ -38,10 +38,12 @@ inline void reportRealtimeFactor (benchmark::State& state, int blockSize, double
     state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
 }
 
-/** The benchmark's loop over stereo blocks, allPads (a note on for every pad) played every 500
-    blocks, well before fillPadsWithTones' tones run out, so all twelve pads always play. */
+/** The benchmark's loop over stereo blocks, allPads (a note on for every pad) played every
+    blocksPerHit blocks (500 unless told), before fillPadsWithTones' tones run out, so all twelve
+    pads always play. */
 inline void renderPadsKeptPlaying (benchmark::State& state, ValtorineAudioProcessor& processor,
-                                   juce::MidiBuffer& allPads, int blockSize, double sampleRate)
+                                   juce::MidiBuffer& allPads, int blockSize, double sampleRate,
+                                   int blocksPerHit = 500)
 {
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer none;
@@ -49,7 +51,7 @@ inline void renderPadsKeptPlaying (benchmark::State& state, ValtorineAudioProces
 
     for (auto _ : state)
     {
-        processor.processBlock (buffer, block++ % 500 == 0 ? allPads : none);
+        processor.processBlock (buffer, block++ % blocksPerHit == 0 ? allPads : none);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 

@@ -27,12 +27,8 @@ void renderTwelvePads (benchmark::State& state)
     half of them, which silences the rest without sparing them any work), and a choke group on
     four pads, one each: more would cut pads and leave less to render. Tune, length and reverse
     cost nothing here: they are in the pads' audio before it plays. */
-void renderTwelveMixedPads (benchmark::State& state)
+void setEveryMixControl (ValtorineAudioProcessor& processor)
 {
-    ValtorineAudioProcessor processor;
-    processor.prepareToPlay (sampleRate, blockSize);
-    BenchmarkFixtures::fillPadsWithTones (processor, sampleRate);
-
     for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
     {
         PadMix mix;
@@ -46,16 +42,41 @@ void renderTwelveMixedPads (benchmark::State& state)
     }
 
     processor.setMatchLevels (true); // publishes the settings above
+}
+
+/** Twelve pads of padSeconds each, every control set, all hit again every blocksPerHit blocks. */
+void renderMixedPads (benchmark::State& state, double padSeconds, int blocksPerHit)
+{
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (sampleRate, blockSize);
+    BenchmarkFixtures::fillPadsWithTones (processor, sampleRate, padSeconds);
+    setEveryMixControl (processor);
 
     juce::MidiBuffer allPads;
 
     for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
         allPads.addEvent (juce::MidiMessage::noteOn (1, 36 + pad, static_cast<juce::uint8> (100)), 0);
 
-    BenchmarkFixtures::renderPadsKeptPlaying (state, processor, allPads, blockSize, sampleRate);
+    BenchmarkFixtures::renderPadsKeptPlaying (state, processor, allPads, blockSize, sampleRate, blocksPerHit);
+}
+
+/** 10 s pads, each played through 5.3 s before it is hit again: the render streams 25 MB of pad
+    audio per round, more than this machine's caches hold, so it measures memory as much as
+    the mix. */
+void renderTwelveMixedPads (benchmark::State& state)
+{
+    renderMixedPads (state, 10.0, 500);
+}
+
+/** Drum hits: twelve 0.5 s pads, each hit again as it ends (every 46 blocks), all twelve always
+    sounding; 2.3 MB of pad audio. */
+void renderTwelveMixedHits (benchmark::State& state)
+{
+    renderMixedPads (state, 0.5, 46);
 }
 } // namespace
 
 BENCHMARK (renderTwelvePads)->MinTime (2.0);
 BENCHMARK (renderTwelveMixedPads)->MinTime (2.0);
+BENCHMARK (renderTwelveMixedHits)->MinTime (2.0);
 BENCHMARK_MAIN();

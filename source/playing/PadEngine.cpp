@@ -1,6 +1,7 @@
 #include "playing/PadEngine.h"
 
 #include "playing/SoftClipper.h"
+#include "playing/WideVectorLoops.h"
 
 #include <algorithm>
 
@@ -120,7 +121,7 @@ void PadEngine::cutPadsChokedBy (int padIndex) noexcept
     }
 }
 
-void PadEngine::renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock) noexcept
+NORVIK_WIDE_VECTOR_LOOPS void PadEngine::renderPads (float* left, float* right, int startFrame, int endFrame, bool endsBlock) noexcept
 {
     const auto frames = endFrame - startFrame;
 

@@ -1,4 +1,5 @@
 #include "SoftClipper.h"
+#include "playing/WideVectorLoops.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -34,7 +35,7 @@ inline float rationalTanh (float x) noexcept
 /** tanh of every sample of destination, in place. The limits are applied as a pass of their own:
     inside the loop the compiler turns them into branches (it folds the fit at the limits into a
     constant), and a loop with branches does not vectorise. */
-void tanhInPlace (float* destination, int numSamples) noexcept
+NORVIK_WIDE_VECTOR_LOOPS void tanhInPlace (float* destination, int numSamples) noexcept
 {
     juce::FloatVectorOperations::clip (destination, destination, -saturation, saturation, numSamples);
 
