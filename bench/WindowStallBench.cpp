@@ -4,7 +4,8 @@
 //   load within the click: the longest the click can take with the smallest files (goal: one
 //   frame, 16 ms);
 // - twelve 30 s stereo 44.1 kHz loops into a 48 kHz host, which load in the background.
-// - choosing a folder of 50,000 or 500,000 files, which is listed in the background.
+// - choosing a folder of 50,000 or 500,000 files, which is listed in the background;
+// - a new tune for a pad playing a 30 s loop, rebuilt in the background.
 // The loads a click leaves running are waited for outside the timing, so that every click
 // starts from a quiet loader.
 #include "BenchmarkFixtures.h"
@@ -124,6 +125,35 @@ void chooseLargeFolder (benchmark::State& state)
     }
 }
 
+/** Arg 0: the processor's own call; arg 1: the mixer's. Each time the pad's tune goes from
+    nothing to a fifth up or back, which rebuilds the pad's 30 s of audio. */
+void tuneLoopPad (benchmark::State& state)
+{
+    const auto fromWindow = state.range (0) != 0;
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (hostRate, 512);
+    processor.loadSampleFromFile (0, folderOfLoops().getChildFile ("loop0.wav"));
+    PadMix mix;
+
+    for (auto _ : state)
+    {
+        mix.tuneSemitones = mix.tuneSemitones == 0 ? 7 : 0;
+
+        {
+            std::optional<ValtorineAudioProcessor::BackgroundLoads> inBackground;
+
+            if (fromWindow)
+                inBackground.emplace (processor);
+
+            processor.recordPadsStep ([&] { processor.setPadMix (0, mix); });
+        }
+
+        state.PauseTiming();
+        waitForLoads (processor);
+        state.ResumeTiming();
+    }
+}
+
 void randomizeBelowThreshold (benchmark::State& state) { randomize (state, folderBelowThreshold()); }
 void randomizeTwelveLoops (benchmark::State& state) { randomize (state, folderOfLoops()); }
 } // namespace
@@ -131,4 +161,5 @@ void randomizeTwelveLoops (benchmark::State& state) { randomize (state, folderOf
 BENCHMARK (chooseLargeFolder)->Unit (benchmark::kMillisecond)->Iterations (3)->Repetitions (3)->ReportAggregatesOnly (true);
 BENCHMARK (randomizeBelowThreshold)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (randomizeTwelveLoops)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (5)->Repetitions (3)->ReportAggregatesOnly (true);
+BENCHMARK (tuneLoopPad)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (6)->Repetitions (3)->ReportAggregatesOnly (true);
 BENCHMARK_MAIN();

@@ -40,7 +40,6 @@ juce::AudioProcessor::BusesProperties ValtorineAudioProcessor::busesFor (Wrapper
 }
 
 static_assert (ValtorineAudioProcessor::numPads == PadEngine::numPads);
-static_assert (ValtorineAudioProcessor::numPads <= BackgroundPadLoader::maximumPads);
 
 ValtorineAudioProcessor::ValtorineAudioProcessor()
     : juce::AudioProcessor (busesFor (juce::PluginHostType::getPluginLoadedAs()))
@@ -61,7 +60,7 @@ ValtorineAudioProcessor::~ValtorineAudioProcessor()
 {
     // A load or a scan finishing now would reach a processor going away.
     backgroundScan.shutDown();
-    backgroundLoader.shutDown();
+    backgroundPadLoads.shutDown();
 }
 
 namespace
@@ -83,13 +82,13 @@ ValtorineAudioProcessor::BackgroundLoads::~BackgroundLoads()
 
 std::uint32_t ValtorineAudioProcessor::padsLoading() const
 {
-    return backgroundLoader.padsLoading();
+    return backgroundPadLoads.padsLoading();
 }
 
 juce::StringArray ValtorineAudioProcessor::takeLoadFailures()
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    return std::exchange (loadFailures, {});
+    return backgroundPadLoads.takeFailures();
 }
 
 std::uint32_t ValtorineAudioProcessor::loadPads (const std::vector<PadLoad>& loads)
@@ -98,10 +97,11 @@ std::uint32_t ValtorineAudioProcessor::loadPads (const std::vector<PadLoad>& loa
 
     if (loadsInBackground (loads))
     {
-        startBackgroundLoads (loads);
-
         for (const auto& load : loads)
+        {
+            backgroundPadLoads.start (load.pad, load.file, load.mix, BackgroundPadLoads::OnFailure::showBefore);
             loaded |= 1u << load.pad;
+        }
 
         return loaded;
     }
@@ -133,133 +133,6 @@ bool ValtorineAudioProcessor::loadsInBackground (const std::vector<PadLoad>& loa
     return BackgroundPadLoader::isLargeWork (files);
 }
 
-void ValtorineAudioProcessor::startBackgroundLoads (const std::vector<PadLoad>& loads, OnFailedLoad onFailure)
-{
-    const juce::ScopedLock padStateWriter (padStateLock);
-    const auto rate = hostSampleRate.load();
-
-    for (const auto& load : loads)
-    {
-        // A pad asked again before its first load ended still shows, if that fails, the sample
-        // it plays.
-        if (! padsShownBeforeLoad[load.pad].has_value())
-            padsShownBeforeLoad[load.pad] = ShownSample { padSampleNames[load.pad], padSamplePaths[load.pad],
-                                                          padSampleMissing[load.pad] };
-
-        padsShownBeforeLoad[load.pad]->onFailure = onFailure;
-
-        padSampleNames[load.pad] = load.file.getFileNameWithoutExtension();
-        padSamplePaths[load.pad] = load.file.getFullPathName();
-        padSampleMissing[load.pad] = false;
-        prefetchedSamples[load.pad].reset();
-        backgroundLoader.request (load.pad, { load.file, rate, load.mix });
-    }
-}
-
-void ValtorineAudioProcessor::finishBackgroundLoad (int padIndex, BackgroundPadLoader::Ticket ticket,
-                                                    const SampleLoadPool::Request& request,
-                                                    std::optional<PreparedSample>&& prepared)
-{
-    {
-        const juce::ScopedLock padStateWriter (padStateLock);
-
-        if (! backgroundLoader.isCurrent (padIndex, ticket))
-            return;
-
-        if (! prepared.has_value())
-        {
-            const auto shown = padsShownBeforeLoad[padIndex];
-            supersedeBackgroundLoad (padIndex);
-            loadFailures.add (request.file.getFileName());
-
-            if (shown.has_value() && shown->onFailure == OnFailedLoad::markMissing)
-            {
-                // As a kit or an undo step does with a file it cannot load.
-                const auto name = padSampleNames[padIndex], path = padSamplePaths[padIndex];
-                markSampleMissing (padIndex);
-                padSampleNames[padIndex] = name;
-                padSamplePaths[padIndex] = path;
-            }
-            else if (shown.has_value())
-            {
-                showAgain (padIndex, *shown);
-            }
-
-            return;
-        }
-
-        readyLoads[padIndex] = ReadyLoad { ticket, request, std::move (*prepared) };
-    }
-
-    // Installing needs the callback lock, which the plug-in clients hold around every block.
-    // It is only tried, never waited for, with the pad data let go between tries: an offline
-    // block waiting for this pad holds the callback lock and installs the result itself.
-    for (;;)
-    {
-        {
-            const juce::ScopedLock padStateWriter (padStateLock);
-
-            if (! readyLoads[padIndex].has_value() || readyLoads[padIndex]->ticket != ticket
-                || ! backgroundLoader.isCurrent (padIndex, ticket))
-                return; // installed by a block, or superseded
-
-            const juce::ScopedTryLock renderLock (getCallbackLock());
-
-            if (renderLock.isLocked())
-            {
-                installReadyLoad (padIndex);
-                return;
-            }
-        }
-
-        juce::Thread::sleep (1);
-    }
-}
-
-void ValtorineAudioProcessor::installReadyLoad (int padIndex)
-{
-    auto ready = std::move (*readyLoads[padIndex]);
-    readyLoads[padIndex].reset();
-    installPrepared (padIndex, ready.request.file, std::move (ready.prepared));
-
-    // Prepared for the rate and the mix of the moment it was asked for; either may have
-    // changed since.
-    if (ready.request.hostRate != hostSampleRate.load() || ! ready.request.mix.shapesLike (padMixes[padIndex]))
-        installPlayable (padIndex);
-}
-
-void ValtorineAudioProcessor::installReadyLoadsForOfflineBlock()
-{
-    // Offline, the host waits for the render, not the other way round: a block does not start
-    // while a pad still loads, up to a bound, so an export right after a click in the window
-    // has every pad. The pad data is only tried (a thread holding it may be waiting for this
-    // block's callback lock); loads whose decode has ended are installed from here, as their
-    // worker cannot take the callback lock this thread holds.
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + maximumOfflineWaitMs;
-
-    while (backgroundLoader.padsLoading() != 0 && juce::Time::getMillisecondCounterHiRes() < deadline)
-    {
-        {
-            const juce::ScopedTryLock padStateWriter (padStateLock);
-
-            if (padStateWriter.isLocked())
-                for (int pad = 0; pad < numPads; ++pad)
-                    if (readyLoads[pad].has_value())
-                        installReadyLoad (pad);
-        }
-
-        if (backgroundLoader.padsLoading() != 0)
-            juce::Thread::sleep (1);
-    }
-}
-
-void ValtorineAudioProcessor::supersedeBackgroundLoad (int padIndex)
-{
-    backgroundLoader.cancel (padIndex);
-    readyLoads[padIndex].reset();
-    padsShownBeforeLoad[padIndex].reset();
-}
-
 void ValtorineAudioProcessor::revertBackgroundLoads()
 {
     if (padsAwaitingScan.has_value())
@@ -268,21 +141,7 @@ void ValtorineAudioProcessor::revertBackgroundLoads()
         backgroundScan.cancel();
     }
 
-    for (int pad = 0; pad < numPads; ++pad)
-    {
-        if (const auto shown = padsShownBeforeLoad[pad])
-        {
-            supersedeBackgroundLoad (pad);
-            showAgain (pad, *shown);
-        }
-    }
-}
-
-void ValtorineAudioProcessor::showAgain (int padIndex, const ShownSample& shown)
-{
-    padSampleNames[padIndex] = shown.name;
-    padSamplePaths[padIndex] = shown.path;
-    padSampleMissing[padIndex] = shown.missing;
+    backgroundPadLoads.revertAll();
 }
 
 const juce::String ValtorineAudioProcessor::getName() const { return "Valtorine"; }
@@ -443,8 +302,8 @@ std::uint32_t ValtorineAudioProcessor::prefetch (const std::vector<PadLoad>& loa
 void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     // In real time a block never waits; loads still running are heard once they end.
-    if (isNonRealtime() && backgroundLoader.padsLoading() != 0)
-        installReadyLoadsForOfflineBlock();
+    if (isNonRealtime() && backgroundPadLoads.padsLoading() != 0)
+        backgroundPadLoads.installForOfflineBlock();
 
     // The buffer also holds the input bus's channels; the output layout decides the mix.
     padEngine.render (buffer, midiMessages, std::min (buffer.getNumChannels(), getTotalNumOutputChannels()));
@@ -455,7 +314,7 @@ bool ValtorineAudioProcessor::setPadMix (int padIndex, const PadMix& mix)
     const juce::ScopedLock padStateWriter (padStateLock);
     const auto previous = std::exchange (padMixes[padIndex], mix);
 
-    if (! previous.shapesLike (mix) && ! installPlayable (padIndex))
+    if (! previous.shapesLike (mix) && ! reshapePad (padIndex, previous))
     {
         padMixes[padIndex] = previous;
         return false;
@@ -463,6 +322,40 @@ bool ValtorineAudioProcessor::setPadMix (int padIndex, const PadMix& mix)
 
     publishMix();
     return true;
+}
+
+bool ValtorineAudioProcessor::reshapePad (int padIndex, const PadMix& playingShape)
+{
+    if (reshapesInBackground (padIndex))
+    {
+        // Prepared again from the file: the pad's decoded original stays its own meanwhile,
+        // and copying it could cost as much as the shaping.
+        backgroundPadLoads.start (padIndex, juce::File (padSamplePaths[padIndex]), padMixes[padIndex],
+                                  backgroundPadLoads.failureOf (padIndex).value_or (BackgroundPadLoads::OnFailure::showBefore),
+                                  playingShape);
+        return true;
+    }
+
+    if (! installPlayable (padIndex))
+        return false;
+
+    // A load still on its way is shaped when it arrives; the pad's audio meanwhile is shaped now.
+    backgroundPadLoads.notePlayingShape (padIndex, padMixes[padIndex]);
+    return true;
+}
+
+bool ValtorineAudioProcessor::reshapesInBackground (int padIndex) const
+{
+    if (! mayWorkInBackground() || padSampleMissing[padIndex] || ! juce::File::isAbsolutePath (padSamplePaths[padIndex]))
+        return false;
+
+    // Its new file is still on its way: that one is to be shaped, not the audio it replaces.
+    if ((backgroundPadLoads.padsLoading() & (1u << padIndex)) != 0)
+        return true;
+
+    const auto& decoded = padDecodedSamples[padIndex];
+    const auto& original = decoded.audio.getNumChannels() > 0 ? decoded.audio : padBuffers[padIndex];
+    return BackgroundPadLoader::isLargeReshape (original.getNumSamples());
 }
 
 bool ValtorineAudioProcessor::installPlayable (int padIndex)
@@ -775,7 +668,7 @@ bool ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File
 
 void ValtorineAudioProcessor::installPrepared (int padIndex, const juce::File& file, PreparedSample&& prepared)
 {
-    supersedeBackgroundLoad (padIndex);
+    backgroundPadLoads.supersede (padIndex);
     installSample (padIndex, std::move (prepared.playable));
     padDecodedSamples[padIndex] = std::move (prepared.original);
 
@@ -850,7 +743,7 @@ bool ValtorineAudioProcessor::relinkSample (int padIndex, const juce::String& mi
         return false;
 
     const auto found = SampleRelinker (sampleFiles).find (missingPath, knownSize);
-    return found.has_value() && loadSampleFromFile (padIndex, *found);
+    return found.has_value() && (loadPads ({ { padIndex, *found, padMixes[padIndex] } }) & (1u << padIndex)) != 0;
 }
 
 juce::StringArray ValtorineAudioProcessor::pathsHeldByOtherPads (int padIndex) const
@@ -871,7 +764,7 @@ juce::StringArray ValtorineAudioProcessor::pathsHeldByOthers (const juce::String
 
 void ValtorineAudioProcessor::silencePad (int padIndex)
 {
-    supersedeBackgroundLoad (padIndex);
+    backgroundPadLoads.supersede (padIndex);
     // The old audio is freed here, outside the callback lock.
     installSample (padIndex, {});
     padDecodedSamples[padIndex] = {};

@@ -3,7 +3,7 @@
 #include "kit/KitApplyPolicy.h"
 #include "kit/KitModel.h"
 #include "kit/RollHistory.h"
-#include "loading/BackgroundPadLoader.h"
+#include "kit/BackgroundPadLoads.h"
 #include "library/LibraryAnalyser.h"
 #include "library/SampleCatalogue.h"
 #include "library/UserSettings.h"
@@ -249,6 +249,8 @@ public:
 private:
     /** Applies kits through the private steps below (loading, silencing, prefetching). */
     friend class KitApplier;
+    /** Takes background loads from their start to the pad through the same private steps. */
+    friend class BackgroundPadLoads;
 
     /** Swaps playable in as the pad's audio under the callback lock, stops the pad, and
         returns the audio it replaced. */
@@ -302,30 +304,15 @@ private:
         loaded or on their way, one bit each. */
     std::uint32_t loadPads (const std::vector<PadLoad>& loads);
     bool loadsInBackground (const std::vector<PadLoad>& loads) const;
-    /** What a pad shows when its background load fails: what it showed before (a roll), or
-        silence under the new file's name, marked missing (a kit or an undo step, which name
-        files the pad must not seem to play). */
-    enum class OnFailedLoad
-    {
-        showBefore,
-        markMissing
-    };
-
-    void startBackgroundLoads (const std::vector<PadLoad>& loads, OnFailedLoad onFailure = OnFailedLoad::showBefore);
-    /** A background load's result, on a loader worker: installed unless superseded meanwhile. */
-    void finishBackgroundLoad (int padIndex, BackgroundPadLoader::Ticket ticket, const SampleLoadPool::Request& request,
-                               std::optional<PreparedSample>&& prepared);
-    /** Installs the pad's decoded background load; under padStateLock and the callback lock. */
-    void installReadyLoad (int padIndex);
-    /** An offline block's wait, bounded by maximumOfflineWaitMs, for the pads still loading. */
-    void installReadyLoadsForOfflineBlock();
-    /** The pad's background load, if any, will never be installed: something else took the pad. */
-    void supersedeBackgroundLoad (int padIndex);
+    /** Makes the pad's audio follow its mix's new tune, length or reverse, its audio so far
+        shaped as playingShape: within the call, or from the window (BackgroundLoads) for a
+        large sample or a pad still loading, in the background from the pad's file, the pad
+        playing its audio as it was meanwhile. False, with nothing changed, when the audio
+        would not fit a pad. */
+    bool reshapePad (int padIndex, const PadMix& playingShape);
+    bool reshapesInBackground (int padIndex) const;
     /** Gives up the background loads still running, each pad showing again the sample it plays. */
     void revertBackgroundLoads();
-    struct ShownSample;
-    /** Shows the pad as it was before a background load gave it a new file's name. */
-    void showAgain (int padIndex, const ShownSample& shown);
     /** Makes the prepared file the pad's sample. */
     void installPrepared (int padIndex, const juce::File& file, PreparedSample&& prepared);
 
@@ -377,30 +364,6 @@ private:
         the mode or the roles change. */
     PadEngine padEngine { { padBuffers, padLengths, padPositions, padGains, padTriggerCounts } };
 
-    /** What a pad showed before a background load gave it a new file's name, shown again if the
-        load fails or is given up. */
-    struct ShownSample
-    {
-        juce::String name, path;
-        bool missing = false;
-        OnFailedLoad onFailure = OnFailedLoad::showBefore;
-    };
-
-    std::optional<ShownSample> padsShownBeforeLoad[numPads];
-
-    /** A background load decoded and waiting for the callback lock to be installed. */
-    struct ReadyLoad
-    {
-        BackgroundPadLoader::Ticket ticket;
-        SampleLoadPool::Request request;
-        PreparedSample prepared;
-    };
-
-    std::optional<ReadyLoad> readyLoads[numPads];
-    /** The longest an offline block waits for pads still loading; a file that takes longer is
-        heard from a later block. */
-    static constexpr double maximumOfflineWaitMs = 2000.0;
-    juce::StringArray loadFailures;
     /** Counts folder changes, so a background scan's list is used only for the latest. */
     int folderScanNumber = 0;
     /** A background scan runs for folderScanNumber; the pads it will re-roll. */
@@ -412,10 +375,7 @@ private:
                                           { finishBackgroundScan (scanNumber, std::move (files)); } };
     /** Last, so that it stops, waiting for a decode it is running, before anything it installs
         into goes; the destructor stops it first of all. */
-    BackgroundPadLoader backgroundLoader { *loadPool, [this] (int pad, BackgroundPadLoader::Ticket ticket,
-                                                              const SampleLoadPool::Request& request,
-                                                              std::optional<PreparedSample>&& prepared)
-                                           { finishBackgroundLoad (pad, ticket, request, std::move (prepared)); } };
+    BackgroundPadLoads backgroundPadLoads { *this, *loadPool };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValtorineAudioProcessor)
 };

@@ -159,7 +159,7 @@ bool KitApplier::applyPadSample (int padIndex, const KitModel::Pad& pad, const K
     if (policy.keepsPadsOfTheSameFile && pad.samplePath == processor.padSamplePaths[padIndex] && ! processor.padSampleMissing[padIndex])
     {
         if (! previousMix.shapesLike (pad.mix))
-            processor.installPlayable (padIndex);
+            processor.reshapePad (padIndex, previousMix);
 
         processor.padSampleNames[padIndex] = pad.sampleName;
         return false;
@@ -180,9 +180,10 @@ bool KitApplier::applyPadSample (int padIndex, const KitModel::Pad& pad, const K
     if ((backgroundPads & (1u << padIndex)) != 0)
     {
         // The pad plays its earlier sample until this one is ready.
-        using Failure = ValtorineAudioProcessor::OnFailedLoad;
-        processor.startBackgroundLoads ({ { padIndex, juce::File (pad.samplePath), pad.mix } },
-                                        policy.unplayableSampleKeepsPad ? Failure::showBefore : Failure::markMissing);
+        using Failure = BackgroundPadLoads::OnFailure;
+        processor.backgroundPadLoads.start (padIndex, juce::File (pad.samplePath), pad.mix,
+                                            policy.unplayableSampleKeepsPad ? Failure::showBefore : Failure::markMissing,
+                                            previousMix);
         return false;
     }
 

@@ -66,6 +66,16 @@ bool PadMix::shapesLike (const PadMix& other) const
            && reverse == other.reverse;
 }
 
+PadMix PadMix::withShapeOf (const PadMix& other) const
+{
+    auto mix = *this;
+    mix.tuneSemitones = other.tuneSemitones;
+    mix.tuneCents = other.tuneCents;
+    mix.lengthMs = other.lengthMs;
+    mix.reverse = other.reverse;
+    return mix;
+}
+
 double PadMix::pitchRatio() const
 {
     return std::pow (2.0, (tuneSemitones + tuneCents / 100.0) / 12.0);

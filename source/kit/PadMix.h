@@ -42,6 +42,8 @@ struct PadMix
     bool shapesSample() const;
     /** Whether the two give a pad the same audio: equal tune, length and reverse. */
     bool shapesLike (const PadMix& other) const;
+    /** These settings with other's tune, length and reverse. */
+    PadMix withShapeOf (const PadMix& other) const;
     /** The pitch factor of the tune: 2 to the power of (semitones + cents / 100) / 12. */
     double pitchRatio() const;
 

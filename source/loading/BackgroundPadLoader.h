@@ -49,6 +49,12 @@ public:
         the message thread stays well within one frame (16 ms) here; see bench/KitLoadBench. */
     static constexpr juce::int64 largeWorkBytes = 512 * 1024;
 
+    /** Whether shaping a pad's decoded audio of this many frames anew (a new tune, length or
+        reverse) is large work: shaping runs at about 7 million frames a second here
+        (bench/PadShapeBench), so largeReshapeFrames take about 9 ms. */
+    static bool isLargeReshape (int frames) { return frames > largeReshapeFrames; }
+    static constexpr int largeReshapeFrames = 65536;
+
 private:
     struct Job
     {

@@ -248,6 +248,73 @@ TEST_F (BackgroundLoads, AFailedLoadShowsThePadAsBeforeAndSaysWhy)
     EXPECT_EQ (editor->sampleCountLabel.getText(), "Could not load \"Loop 99.wav\": unreadable, or too long for a pad");
 }
 
+TEST_F (BackgroundLoads, ALargePadsNewTuneIsBuiltInTheBackgroundAndUndoOrAFailureTakesItBack)
+{
+    const auto name = processor.padSampleNames[0];
+    const auto untunedLength = processor.padLengths[0];
+    PadMix octaveUp, fifthUp;
+    octaveUp.tuneSemitones = 12;
+    fifthUp.tuneSemitones = 7;
+
+    {
+        const juce::ScopedLock holdInstalls (processor.padStateLock);
+        editor->mixChanges.change (0, octaveUp);
+        EXPECT_EQ (processor.padMixes[0], octaveUp);
+        EXPECT_EQ (processor.padsLoading(), 1u);
+        EXPECT_EQ (processor.padLengths[0], untunedLength) << "plays its audio as it was meanwhile";
+        tick();
+        EXPECT_TRUE (editor->pads[0]->isLoading());
+    }
+
+    ASSERT_TRUE (waitUntilLoaded (processor));
+    EXPECT_NEAR (processor.padLengths[0], untunedLength / 2, 2);
+    EXPECT_NEAR (playedLevel (0), namedLevel (0), 1.0e-3f);
+    EXPECT_EQ (processor.padSampleNames[0], name);
+
+    // Undo before the rebuild arrives: the pad plays on as it is, and its mix says so.
+    const auto octaveLength = processor.padLengths[0];
+
+    {
+        const juce::ScopedLock holdInstalls (processor.padStateLock);
+        editor->mixChanges.change (0, fifthUp);
+        ASSERT_EQ (processor.padsLoading(), 1u);
+        editor->undoButton.onClick();
+        EXPECT_EQ (processor.padsLoading(), 0u);
+        EXPECT_EQ (processor.padMixes[0], octaveUp);
+        EXPECT_EQ (processor.padLengths[0], octaveLength);
+    }
+
+    // The file stopped being audio: the rebuild fails, the tune goes back to what plays.
+    ASSERT_TRUE (juce::File (processor.padSamplePaths[0]).replaceWithData (juce::MemoryBlock (600000, true).getData(), 600000));
+    editor->mixChanges.change (0, fifthUp);
+    ASSERT_TRUE (waitUntilLoaded (processor));
+    tickUntilShown();
+
+    EXPECT_EQ (processor.padMixes[0], octaveUp);
+    EXPECT_EQ (processor.padLengths[0], octaveLength);
+    EXPECT_EQ (processor.padSampleNames[0], name);
+    EXPECT_FALSE (processor.padSampleMissing[0]);
+    EXPECT_EQ (editor->sampleCountLabel.getText(), "Could not load \"" + name + ".wav\": unreadable, or too long for a pad");
+}
+
+TEST (BackgroundLoadRule, ASmallPadsNewTuneIsBuiltWithinTheCall)
+{
+    TemporaryFolder temp;
+    const auto hit = temp.getChild ("Hit.wav");
+    ASSERT_TRUE (TestAudioFiles::write (hit, 1, BackgroundPadLoader::largeReshapeFrames / 2, hostRate, TestAudioFiles::constant (0.5f)));
+
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (hostRate, 512);
+    ASSERT_TRUE (processor.loadSampleFromFile (0, hit));
+    const ValtorineAudioProcessor::BackgroundLoads fromTheWindow (processor);
+    PadMix octaveUp;
+    octaveUp.tuneSemitones = 12;
+
+    ASSERT_TRUE (processor.setPadMix (0, octaveUp));
+    EXPECT_EQ (processor.padsLoading(), 0u);
+    EXPECT_NEAR (processor.padLengths[0], BackgroundPadLoader::largeReshapeFrames / 4, 2);
+}
+
 TEST_F (BackgroundLoads, AnOfflineBlockWaitsForPadsStillLoadingAndARealtimeOneNever)
 {
     juce::AudioBuffer<float> buffer (2, 512);

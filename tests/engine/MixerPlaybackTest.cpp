@@ -202,7 +202,9 @@ TEST (Mixer, TuneLengthAndReverseReshapeALoadedPad)
         EXPECT_NEAR (lastSoundingFrame (out, 0), c.expectedFrames - 1, c.mix.tuneSemitones != 0 ? 16 : 1);
 
         if (c.expectedFrames > 0)
+        {
             EXPECT_EQ (std::abs (out.getSample (0, 0)) > 0.5f, c.startsLoud);
+        }
 
         // Back to the defaults: the pad plays its file as before, from the kept original.
         ASSERT_TRUE (processor.setPadMix (0, {}));

@@ -1,0 +1,171 @@
+#include "BackgroundPadLoads.h"
+
+#include "ValtorineAudioProcessor.h"
+
+static_assert (ValtorineAudioProcessor::numPads <= BackgroundPadLoader::maximumPads);
+
+BackgroundPadLoads::BackgroundPadLoads (ValtorineAudioProcessor& processorToLoad, SampleLoadPool& pool)
+    : processor (processorToLoad),
+      loader (pool, [this] (int pad, BackgroundPadLoader::Ticket ticket, const SampleLoadPool::Request& request,
+                            std::optional<PreparedSample>&& prepared)
+              { finish (pad, ticket, request, std::move (prepared)); })
+{
+}
+
+void BackgroundPadLoads::start (int pad, const juce::File& file, const PadMix& mix, OnFailure onFailure,
+                                std::optional<PadMix> playingShape)
+{
+    const juce::ScopedLock padStateWriter (processor.padStateLock);
+
+    // A pad asked again before its first load ended still shows, if that fails, the sample it
+    // plays.
+    if (! shownBefore[pad].has_value())
+        shownBefore[pad] = ShownSample { processor.padSampleNames[pad], processor.padSamplePaths[pad],
+                                         processor.padSampleMissing[pad], onFailure,
+                                         playingShape.value_or (processor.padMixes[pad]) };
+
+    shownBefore[pad]->onFailure = onFailure;
+
+    processor.padSampleNames[pad] = file.getFileNameWithoutExtension();
+    processor.padSamplePaths[pad] = file.getFullPathName();
+    processor.padSampleMissing[pad] = false;
+    processor.prefetchedSamples[pad].reset();
+    loader.request (pad, { file, processor.hostSampleRate.load(), mix });
+}
+
+std::optional<BackgroundPadLoads::OnFailure> BackgroundPadLoads::failureOf (int pad) const
+{
+    if (const auto& shown = shownBefore[pad])
+        return shown->onFailure;
+
+    return {};
+}
+
+void BackgroundPadLoads::notePlayingShape (int pad, const PadMix& shape)
+{
+    if (auto& shown = shownBefore[pad])
+        shown->shape = shape;
+}
+
+void BackgroundPadLoads::finish (int pad, BackgroundPadLoader::Ticket ticket, const SampleLoadPool::Request& request,
+                                 std::optional<PreparedSample>&& prepared)
+{
+    {
+        const juce::ScopedLock padStateWriter (processor.padStateLock);
+
+        if (! loader.isCurrent (pad, ticket))
+            return;
+
+        if (! prepared.has_value())
+            return showFailure (pad, request);
+
+        ready[pad] = ReadyLoad { ticket, request, std::move (*prepared) };
+    }
+
+    // Installing needs the callback lock, which the plug-in clients hold around every block.
+    // It is only tried, never waited for, with the pad data let go between tries: an offline
+    // block waiting for this pad holds the callback lock and installs the result itself.
+    for (;;)
+    {
+        {
+            const juce::ScopedLock padStateWriter (processor.padStateLock);
+
+            if (! ready[pad].has_value() || ready[pad]->ticket != ticket || ! loader.isCurrent (pad, ticket))
+                return; // installed by a block, or superseded
+
+            const juce::ScopedTryLock renderLock (processor.getCallbackLock());
+
+            if (renderLock.isLocked())
+            {
+                install (pad);
+                return;
+            }
+        }
+
+        juce::Thread::sleep (1);
+    }
+}
+
+void BackgroundPadLoads::showFailure (int pad, const SampleLoadPool::Request& request)
+{
+    const auto shown = shownBefore[pad];
+    supersede (pad);
+    failures.add (request.file.getFileName());
+
+    if (! shown.has_value())
+        return;
+
+    if (shown->onFailure == OnFailure::showBefore)
+        return showAgain (pad, *shown);
+
+    // As a kit or an undo step does with a file it cannot load.
+    const auto name = processor.padSampleNames[pad], path = processor.padSamplePaths[pad];
+    processor.markSampleMissing (pad);
+    processor.padSampleNames[pad] = name;
+    processor.padSamplePaths[pad] = path;
+}
+
+void BackgroundPadLoads::install (int pad)
+{
+    auto load = std::move (*ready[pad]);
+    ready[pad].reset();
+    processor.installPrepared (pad, load.request.file, std::move (load.prepared));
+
+    // Prepared for the rate and the mix of the moment it was asked for; either may have
+    // changed since.
+    if (load.request.hostRate != processor.hostSampleRate.load() || ! load.request.mix.shapesLike (processor.padMixes[pad]))
+        processor.installPlayable (pad);
+}
+
+void BackgroundPadLoads::installForOfflineBlock()
+{
+    // Offline, the host waits for the render, not the other way round: a block does not start
+    // while a pad still loads, up to a bound, so an export right after a click in the window
+    // has every pad. The pad data is only tried (a thread holding it may be waiting for this
+    // block's callback lock); loads whose decode has ended are installed from here, as their
+    // worker cannot take the callback lock this thread holds.
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + maximumOfflineWaitMs;
+
+    while (padsLoading() != 0 && juce::Time::getMillisecondCounterHiRes() < deadline)
+    {
+        {
+            const juce::ScopedTryLock padStateWriter (processor.padStateLock);
+
+            if (padStateWriter.isLocked())
+                for (int pad = 0; pad < maximumPads; ++pad)
+                    if (ready[pad].has_value())
+                        install (pad);
+        }
+
+        if (padsLoading() != 0)
+            juce::Thread::sleep (1);
+    }
+}
+
+void BackgroundPadLoads::supersede (int pad)
+{
+    loader.cancel (pad);
+    ready[pad].reset();
+    shownBefore[pad].reset();
+}
+
+void BackgroundPadLoads::revertAll()
+{
+    for (int pad = 0; pad < maximumPads; ++pad)
+    {
+        if (const auto shown = shownBefore[pad])
+        {
+            supersede (pad);
+            showAgain (pad, *shown);
+        }
+    }
+}
+
+void BackgroundPadLoads::showAgain (int pad, const ShownSample& shown)
+{
+    processor.padSampleNames[pad] = shown.name;
+    processor.padSamplePaths[pad] = shown.path;
+    processor.padSampleMissing[pad] = shown.missing;
+    // The mix says again how the audio it plays is shaped; its other settings stay.
+    processor.padMixes[pad] = processor.padMixes[pad].withShapeOf (shown.shape);
+}
