@@ -2,7 +2,28 @@
 
 #include <soxr.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace
+{
+/** Input frames handed to the resampler per call. Given a whole sample at once, libsoxr grows
+    its internal buffers to the sample's length by repeated reallocation, which costs more than
+    the filtering; in steps this size they stay small and warm, and the filter sees the same
+    stream, so the output is the same bit for bit. (A whole sample in one call also stopped
+    short of its end when converting down, by as much as all of a short hit.) */
+constexpr size_t inputFramesPerStep = 1024;
+
+struct ResamplerDeleter
+{
+    void operator() (soxr_t resampler) const { soxr_delete (resampler); }
+};
+
+using Resampler = std::unique_ptr<std::remove_pointer_t<soxr_t>, ResamplerDeleter>;
+} // namespace
 
 juce::AudioBuffer<float> SampleRateConverter::convert (const juce::AudioBuffer<float>& source,
                                                        double sourceRate,
@@ -13,22 +34,61 @@ juce::AudioBuffer<float> SampleRateConverter::convert (const juce::AudioBuffer<f
     const auto outputFrames = static_cast<size_t> (std::llround (static_cast<double> (inputFrames) * targetRate / sourceRate));
 
     juce::AudioBuffer<float> converted (channels, static_cast<int> (outputFrames));
-    converted.clear();
 
     if (channels == 0 || inputFrames == 0 || outputFrames == 0)
+    {
+        converted.clear();
         return converted;
+    }
 
     const auto ioSpec = soxr_io_spec (SOXR_FLOAT32_S, SOXR_FLOAT32_S);
     const auto qualitySpec = soxr_quality_spec (SOXR_HQ, 0);
+    soxr_error_t error = nullptr;
+    const Resampler resampler (soxr_create (sourceRate, targetRate, static_cast<unsigned> (channels),
+                                            &error, &ioSpec, &qualitySpec, nullptr));
+
+    if (error != nullptr || resampler == nullptr)
+    {
+        converted.clear();
+        return converted;
+    }
+
+    std::vector<const float*> input (static_cast<size_t> (channels));
+    std::vector<float*> output (static_cast<size_t> (channels));
     size_t framesRead = 0, framesWritten = 0;
 
-    const auto error = soxr_oneshot (sourceRate, targetRate, static_cast<unsigned> (channels),
-                                     static_cast<soxr_in_t> (source.getArrayOfReadPointers()), inputFrames, &framesRead,
-                                     const_cast<float**> (converted.getArrayOfWritePointers()), outputFrames, &framesWritten,
-                                     &ioSpec, &qualitySpec, nullptr);
+    while (framesWritten < outputFrames)
+    {
+        // Once the input is used up, calls with no input flush the filter's tail.
+        const auto step = std::min (inputFramesPerStep, inputFrames - framesRead);
 
-    if (error != nullptr)
-        converted.clear();
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            input[static_cast<size_t> (channel)] = source.getReadPointer (channel) + framesRead;
+            output[static_cast<size_t> (channel)] = converted.getWritePointer (channel) + framesWritten;
+        }
+
+        size_t stepRead = 0, stepWritten = 0;
+        error = soxr_process (resampler.get(), step > 0 ? static_cast<soxr_in_t> (input.data()) : nullptr, step, &stepRead,
+                              static_cast<soxr_out_t> (output.data()), outputFrames - framesWritten, &stepWritten);
+
+        if (error != nullptr)
+        {
+            converted.clear();
+            return converted;
+        }
+
+        framesRead += stepRead;
+        framesWritten += stepWritten;
+
+        if (stepRead == 0 && stepWritten == 0)
+            break;
+    }
+
+    // A tail the resampler did not fill is silence.
+    if (framesWritten < outputFrames)
+        for (int channel = 0; channel < channels; ++channel)
+            converted.clear (channel, static_cast<int> (framesWritten), static_cast<int> (outputFrames - framesWritten));
 
     return converted;
 }
