@@ -109,8 +109,16 @@ std::uint32_t ValtorineAudioProcessor::loadPads (const std::vector<PadLoad>& loa
     prefetch (loads);
 
     for (const auto& load : loads)
+    {
         if (loadSampleFromFile (load.pad, load.file))
             loaded |= 1u << load.pad;
+        else if (mayWorkInBackground())
+        {
+            // The window says so, as for a large file.
+            const juce::ScopedLock padStateWriter (padStateLock);
+            backgroundPadLoads.reportFailure (load.file);
+        }
+    }
 
     return loaded;
 }

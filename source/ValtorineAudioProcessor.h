@@ -164,7 +164,8 @@ public:
 
     /** The pads whose new sample is still on its way, one bit each. */
     std::uint32_t padsLoading() const;
-    /** The names of the files that failed to load in the background since the last call. */
+    /** The names of the files that failed to load since the last call, in the background or
+        within an action of the window. */
     juce::StringArray takeLoadFailures();
 
     /** Takes the pads back to before the latest step of rollHistory, keeping the present pads

@@ -90,7 +90,7 @@ void BackgroundPadLoads::showFailure (int pad, const SampleLoadPool::Request& re
 {
     const auto shown = shownBefore[pad];
     supersede (pad);
-    failures.add (request.file.getFileName());
+    reportFailure (request.file);
 
     if (! shown.has_value())
         return;

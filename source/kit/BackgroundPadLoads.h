@@ -49,6 +49,9 @@ public:
 
     /** The pads whose new sample is still on its way, one bit each. */
     std::uint32_t padsLoading() const { return loader.padsLoading(); }
+    /** A file that failed to load within a window's action, reported with the background
+        loads' failures; under padStateLock. */
+    void reportFailure (const juce::File& file) { failures.add (file.getFileName()); }
     /** The names of the files that failed to load since the last call; under padStateLock. */
     juce::StringArray takeFailures() { return std::exchange (failures, {}); }
 

@@ -221,31 +221,38 @@ TEST_F (BackgroundLoads, UndoAndRedoOfLargeFilesLoadInTheBackgroundAndAFileGoneB
 
 TEST_F (BackgroundLoads, AFailedLoadShowsThePadAsBeforeAndSaysWhy)
 {
-    // The folder's only file is 600 kB that are not audio, named as a sample.
-    auto broken = temp.getChild ("Broken/Loop 99.wav");
-    broken.getParentDirectory().createDirectory();
-    ASSERT_TRUE (broken.replaceWithData (juce::MemoryBlock (600000, true).getData(), 600000));
-
-    processor.sampleFolder = broken.getParentDirectory();
-    processor.scanSampleFolder();
-
     for (int pad = 1; pad < numPads; ++pad)
         processor.setPadLocked (pad, true);
 
-    tick();
-    const auto name = processor.padSampleNames[0];
-    const auto level = playedLevel (0);
+    // The folder's only file is bytes that are not audio, named as a sample: large enough to
+    // load in the background, or small enough to load within the click.
+    for (const auto bytes : { 600000, 2000 })
+    {
+        SCOPED_TRACE (bytes);
+        const auto folderName = "Broken " + juce::String (bytes);
+        auto broken = temp.getChild (folderName + "/Loop 99.wav");
+        broken.getParentDirectory().createDirectory();
+        ASSERT_TRUE (broken.replaceWithData (juce::MemoryBlock (static_cast<size_t> (bytes), true).getData(), static_cast<size_t> (bytes)));
 
-    editor->randomizeButton.onClick();
-    ASSERT_TRUE (waitUntilLoaded (processor));
-    tickUntilShown();
+        processor.sampleFolder = broken.getParentDirectory();
+        processor.scanSampleFolder();
+        editor->sampleCountLabel.setVisible (false);
 
-    EXPECT_EQ (processor.padSampleNames[0], name);
-    EXPECT_EQ (editor->pads[0]->sampleName, name);
-    EXPECT_FALSE (processor.padSampleMissing[0]);
-    EXPECT_EQ (playedLevel (0), level);
-    EXPECT_TRUE (editor->sampleCountLabel.isVisible());
-    EXPECT_EQ (editor->sampleCountLabel.getText(), "Could not load \"Loop 99.wav\": unreadable, or too long for a pad");
+        tick();
+        const auto name = processor.padSampleNames[0];
+        const auto level = playedLevel (0);
+
+        editor->randomizeButton.onClick();
+        ASSERT_TRUE (waitUntilLoaded (processor));
+        tickUntilShown();
+
+        EXPECT_EQ (processor.padSampleNames[0], name);
+        EXPECT_EQ (editor->pads[0]->sampleName, name);
+        EXPECT_FALSE (processor.padSampleMissing[0]);
+        EXPECT_EQ (playedLevel (0), level);
+        EXPECT_TRUE (editor->sampleCountLabel.isVisible());
+        EXPECT_EQ (editor->sampleCountLabel.getText(), "Could not load \"Loop 99.wav\": unreadable, or too long for a pad");
+    }
 }
 
 TEST_F (BackgroundLoads, ALargePadsNewTuneIsBuiltInTheBackgroundAndUndoOrAFailureTakesItBack)
