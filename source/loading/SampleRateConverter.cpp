@@ -53,6 +53,10 @@ juce::AudioBuffer<float> SampleRateConverter::convert (const juce::AudioBuffer<f
         return converted;
     }
 
+    // Room for a step's output and more: asked for the whole rest at once, libsoxr would grow
+    // its output buffers to it as well.
+    const auto outputFramesPerStep = static_cast<size_t> (std::ceil (static_cast<double> (inputFramesPerStep) * targetRate / sourceRate))
+                                     + inputFramesPerStep;
     std::vector<const float*> input (static_cast<size_t> (channels));
     std::vector<float*> output (static_cast<size_t> (channels));
     size_t framesRead = 0, framesWritten = 0;
@@ -70,7 +74,8 @@ juce::AudioBuffer<float> SampleRateConverter::convert (const juce::AudioBuffer<f
 
         size_t stepRead = 0, stepWritten = 0;
         error = soxr_process (resampler.get(), step > 0 ? static_cast<soxr_in_t> (input.data()) : nullptr, step, &stepRead,
-                              static_cast<soxr_out_t> (output.data()), outputFrames - framesWritten, &stepWritten);
+                              static_cast<soxr_out_t> (output.data()), std::min (outputFramesPerStep, outputFrames - framesWritten),
+                              &stepWritten);
 
         if (error != nullptr)
         {
