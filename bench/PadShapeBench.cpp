@@ -43,5 +43,5 @@ void rebuildTunedPad (benchmark::State& state)
 } // namespace
 
 // The argument is the sample's length in milliseconds.
-BENCHMARK (rebuildTunedPad)->Arg (500)->Arg (30'000)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (rebuildTunedPad)->Arg (500)->Arg (1500)->Arg (30'000)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK_MAIN();

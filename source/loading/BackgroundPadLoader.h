@@ -50,8 +50,9 @@ public:
     static constexpr juce::int64 largeWorkBytes = 512 * 1024;
 
     /** Whether shaping a pad's decoded audio of this many frames anew (a new tune, length or
-        reverse) is large work: shaping runs at about 7 million frames a second here
-        (bench/PadShapeBench), so largeReshapeFrames take about 9 ms. */
+        reverse) is large work: a tune of largeReshapeFrames (1.5 s at 44.1 kHz) takes about
+        5 ms here, most of it setting the filter up, and a 30 s loop's about 21 ms
+        (bench/PadShapeBench); installing it adds the first touch of its new memory. */
     static bool isLargeReshape (int frames) { return frames > largeReshapeFrames; }
     static constexpr int largeReshapeFrames = 65536;
 
