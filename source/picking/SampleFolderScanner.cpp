@@ -1,6 +1,9 @@
 #include "SampleFolderScanner.h"
 
+#include "FoundPathBatches.h"
 #include "SampleFileWalk.h"
+
+#include <thread>
 
 bool SampleFolderScanner::hasSampleExtension (const std::string& fileName)
 {
@@ -20,17 +23,30 @@ std::optional<juce::StringArray> SampleFolderScanner::findSampleFiles (const juc
     if (! folder.isDirectory())
         return found;
 
-    // The (start, end) form copies the bytes as they are; the null-terminated form decodes
-    // every character once only to measure the string.
-    SampleFileWalk walk ([&found] (const char* path, size_t length)
-                         { found.add (juce::String (juce::CharPointer_UTF8 (path), juce::CharPointer_UTF8 (path + length))); });
+    // This thread walks; another makes the strings meanwhile, in the order found.
+    FoundPathBatches batches;
+    std::thread stringMaker ([&batches, &found]
+    {
+        std::string batch;
 
+        // The (start, end) form copies the bytes as they are; the null-terminated form decodes
+        // every character once only to measure the string.
+        while (batches.take (batch))
+            FoundPathBatches::forEach (batch, [&found] (const char* path, size_t length)
+                                       { found.add (juce::String (juce::CharPointer_UTF8 (path), juce::CharPointer_UTF8 (path + length))); });
+    });
+
+    SampleFileWalk walk ([&batches] (const char* path, size_t length) { batches.add (path, length); });
     SampleFileWalk::KeepGoing askCaller;
 
     if (keepGoing)
-        askCaller = [&] (size_t entriesSeen) { return keepGoing (found.size(), entriesSeen); };
+        askCaller = [&] (size_t entriesSeen) { return keepGoing (batches.pathsAdded(), entriesSeen); };
 
-    if (! walk.run (folder.getFullPathName().toStdString(), askCaller))
+    const auto walkedAll = walk.run (folder.getFullPathName().toStdString(), askCaller);
+    batches.finish();
+    stringMaker.join();
+
+    if (! walkedAll)
         return std::nullopt;
 
     return found;

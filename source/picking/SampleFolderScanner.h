@@ -5,7 +5,8 @@
 #include <functional>
 #include <optional>
 
-/** Lists the audio files below a folder, at every depth. Runs wholly on the calling thread. */
+/** Lists the audio files below a folder, at every depth: walked on the calling thread, the
+    paths made into strings on a thread of its own meanwhile. */
 class SampleFolderScanner
 {
 public:
