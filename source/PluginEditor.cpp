@@ -388,34 +388,29 @@ void PluginEditor::showBackgroundLoads()
     if (! padStateReader.isLocked())
         return;
 
-    const auto loading = audioProcessor.padsLoading();
+    const auto seen = backgroundWork.look();
 
-    if (loading != padsShownLoading)
+    if (seen.padsLoading.has_value())
     {
-        padsShownLoading = loading;
-
         for (int i = 0; i < numPads; ++i)
-            pads[i]->setLoading ((loading & (1u << i)) != 0);
+            pads[i]->setLoading ((*seen.padsLoading & (1u << i)) != 0);
 
         // A failed load puts the pad's earlier name back.
         showPadStates();
     }
 
-    if (const auto scanned = audioProcessor.folderScanProgress())
+    if (seen.filesScanned.has_value())
     {
-        folderScanShown = true;
-        showNotice ("Scanning " + withThousandsSeparators (*scanned) + " files");
+        showNotice ("Scanning " + withThousandsSeparators (*seen.filesScanned) + " files");
     }
-    else if (std::exchange (folderScanShown, false))
+    else if (seen.scanEnded)
     {
         showSampleCount();
         showPadStates();
     }
 
-    if (const auto failures = audioProcessor.takeLoadFailures(); ! failures.isEmpty())
-        showNotice ((failures.size() == 1 ? "Could not load \"" + failures[0] + "\""
-                                          : "Could not load " + juce::String (failures.size()) + " samples")
-                    + ": unreadable, or too long for a pad");
+    if (seen.failureNotice.isNotEmpty())
+        showNotice (seen.failureNotice);
 }
 
 void PluginEditor::showSampleCount()

@@ -3,6 +3,7 @@
 #include "PadComponent.h"
 #include "ValtorineAudioProcessor.h"
 #include "editor/KitBar.h"
+#include "editor/BackgroundWorkWatcher.h"
 #include "editor/MixChangeRecorder.h"
 #include "editor/MixerView.h"
 #include "editor/PadMenu.h"
@@ -116,10 +117,7 @@ public:
     juce::ImageButton deleteKitButton;
     juce::ComboBox kitSelector;
     int lastSeenTriggerCounts[numPads] {};
-    /** The pads last shown as loading, one bit each. */
-    std::uint32_t padsShownLoading = 0;
-    /** A background folder scan was shown running. */
-    bool folderScanShown = false;
+    BackgroundWorkWatcher backgroundWork { audioProcessor };
     int lastSeenStateRestoreCount = 0;
     juce::String currentKitName { untitledKitName };
     bool kitEdited = false;

@@ -172,8 +172,11 @@ void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
 
     loadPool->runAll (numPads, [&] (int pad) { updates[static_cast<size_t> (pad)] = playableUpdateFor (pad); });
 
+    // Converted with its mix as it is now, also where a new shape is on its way in the
+    // background: should that fail, the mix stays as the pad now plays.
     for (int pad = 0; pad < numPads; ++pad)
-        applyPlayableUpdate (pad, std::move (updates[static_cast<size_t> (pad)]));
+        if (applyPlayableUpdate (pad, std::move (updates[static_cast<size_t> (pad)])))
+            backgroundPadLoads.notePlayingShape (pad, padMixes[pad]);
 }
 
 void ValtorineAudioProcessor::releaseResources() {}
