@@ -42,9 +42,19 @@ std::optional<juce::StringArray> SampleFolderScanner::findSampleFiles (const juc
     if (keepGoing)
         askCaller = [&] (size_t entriesSeen) { return keepGoing (batches.pathsAdded(), entriesSeen); };
 
-    const auto walkedAll = walk.run (folder.getFullPathName().toStdString(), askCaller);
-    batches.finish();
-    stringMaker.join();
+    bool walkedAll = false;
+
+    {
+        // Also when the walk throws: a thread still joinable when it goes would end the program.
+        struct StringsEnd
+        {
+            FoundPathBatches& batches;
+            std::thread& stringMaker;
+            ~StringsEnd() { batches.finish(); stringMaker.join(); }
+        } stringsEnd { batches, stringMaker };
+
+        walkedAll = walk.run (folder.getFullPathName().toStdString(), askCaller);
+    }
 
     if (! walkedAll)
         return std::nullopt;
