@@ -190,13 +190,15 @@ public:
 
     // Thread contract.
     // The pad data below (locks, names, paths, missing flags, roles, mix settings, level trims,
-    // folder, file list, undo history, decoded originals, prefetched files) is written on the
-    // message thread, or on the host's thread during prepareToPlay and setStateInformation,
-    // always under padStateLock; other threads read it under that lock too. The loader's
-    // workers never touch it: they prepare files from copies of what they need. The audio thread
-    // never takes it: it reads padBuffers and padLengths, which are only replaced by swapping a
+    // folder, file list, undo history, decoded originals, prefetched files) is only touched
+    // under padStateLock: on the message thread, on the host's thread during prepareToPlay and
+    // setStateInformation, on a loader worker installing a finished background load
+    // (BackgroundPadLoads) and on the folder scan's thread handing its list over. The loader's
+    // workers decode without it, from copies of what they need. The audio thread never waits
+    // for it: it reads padBuffers and padLengths, which are only replaced by swapping a
     // finished buffer in under getCallbackLock(), the lock the plug-in clients hold around
-    // processBlock. padPositions, padGains and padTriggerCounts are atomics the audio thread
+    // processBlock; only an offline block tries padStateLock, to install the loads it waits
+    // for. padPositions, padGains and padTriggerCounts are atomics the audio thread
     // also writes. The routing, the choke and the mix gains reach the engine as atomics,
     // published whenever the roles or the mix change. Decoding, converting, allocating and
     // freeing happen outside the callback lock.
