@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace
@@ -58,13 +59,12 @@ void waitForLoads (const ValtorineAudioProcessor& processor)
         juce::Thread::sleep (1);
 }
 
-/** Arg 0: the processor's own call, done when it returns; arg 1: the window's click. */
-void randomize (benchmark::State& state, const juce::File& folder)
+/** Times step as one undo step, made as the processor's own call (arg 0, done when it
+    returns) or as the window's (arg 1). The loads a step leaves running are waited for
+    outside the timing. */
+void timeSteps (benchmark::State& state, ValtorineAudioProcessor& processor, const std::function<void()>& step)
 {
     const auto fromWindow = state.range (0) != 0;
-    ValtorineAudioProcessor processor;
-    processor.prepareToPlay (hostRate, 512);
-    processor.setSampleFolder (folder);
 
     for (auto _ : state)
     {
@@ -74,13 +74,21 @@ void randomize (benchmark::State& state, const juce::File& folder)
             if (fromWindow)
                 inBackground.emplace (processor);
 
-            processor.recordPadsStep ([&] { processor.rerollUnlockedPads(); });
+            processor.recordPadsStep (step);
         }
 
         state.PauseTiming();
         waitForLoads (processor);
         state.ResumeTiming();
     }
+}
+
+void randomize (benchmark::State& state, const juce::File& folder)
+{
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (hostRate, 512);
+    processor.setSampleFolder (folder);
+    timeSteps (state, processor, [&] { processor.rerollUnlockedPads(); });
 }
 
 /** Choosing the folder NORVIK_STALL_TREE names (a tree from scripts/make-scan-tree.py) from the
@@ -125,33 +133,20 @@ void chooseLargeFolder (benchmark::State& state)
     }
 }
 
-/** Arg 0: the processor's own call; arg 1: the mixer's. Each time the pad's tune goes from
-    nothing to a fifth up or back, which rebuilds the pad's 30 s of audio. */
+/** Each time the pad's tune goes from nothing to a fifth up or back, which rebuilds the pad's
+    30 s of audio; arg 0 the processor's own call, arg 1 the mixer's. */
 void tuneLoopPad (benchmark::State& state)
 {
-    const auto fromWindow = state.range (0) != 0;
     ValtorineAudioProcessor processor;
     processor.prepareToPlay (hostRate, 512);
     processor.loadSampleFromFile (0, folderOfLoops().getChildFile ("loop0.wav"));
     PadMix mix;
 
-    for (auto _ : state)
+    timeSteps (state, processor, [&]
     {
         mix.tuneSemitones = mix.tuneSemitones == 0 ? 7 : 0;
-
-        {
-            std::optional<ValtorineAudioProcessor::BackgroundLoads> inBackground;
-
-            if (fromWindow)
-                inBackground.emplace (processor);
-
-            processor.recordPadsStep ([&] { processor.setPadMix (0, mix); });
-        }
-
-        state.PauseTiming();
-        waitForLoads (processor);
-        state.ResumeTiming();
-    }
+        processor.setPadMix (0, mix);
+    });
 }
 
 void randomizeBelowThreshold (benchmark::State& state) { randomize (state, folderBelowThreshold()); }

@@ -754,7 +754,7 @@ bool ValtorineAudioProcessor::relinkSample (int padIndex, const juce::String& mi
         return false;
 
     const auto found = SampleRelinker (sampleFiles).find (missingPath, knownSize);
-    return found.has_value() && (loadPads ({ { padIndex, *found, padMixes[padIndex] } }) & (1u << padIndex)) != 0;
+    return found.has_value() && loadPads ({ { padIndex, *found, padMixes[padIndex] } }) != 0;
 }
 
 juce::StringArray ValtorineAudioProcessor::pathsHeldByOtherPads (int padIndex) const

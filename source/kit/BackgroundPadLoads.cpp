@@ -98,11 +98,8 @@ void BackgroundPadLoads::showFailure (int pad, const SampleLoadPool::Request& re
     if (shown->onFailure == OnFailure::showBefore)
         return showAgain (pad, *shown);
 
-    // As a kit or an undo step does with a file it cannot load.
-    const auto name = processor.padSampleNames[pad], path = processor.padSamplePaths[pad];
+    // As a kit or an undo step does with a file it cannot load: silent under the file's name.
     processor.markSampleMissing (pad);
-    processor.padSampleNames[pad] = name;
-    processor.padSamplePaths[pad] = path;
 }
 
 void BackgroundPadLoads::install (int pad)
