@@ -3,6 +3,7 @@
 #include "LibrarySurvey.h"
 #include "SampleIndexDatabase.h"
 #include "loading/SampleFormats.h"
+#include "threading/BackgroundThreadPriority.h"
 
 namespace
 {
@@ -12,7 +13,7 @@ constexpr size_t batchSize = 64;
 } // namespace
 
 LibraryAnalyser::LibraryAnalyser (SampleCatalogue& catalogueToFill, juce::File index)
-    : juce::Thread ("Norvik library analysis"),
+    : juce::Thread ("Norvik library"), // at most 15 characters, or Linux keeps no name at all
       catalogue (catalogueToFill),
       // Resolved here, on the creating thread: the environment is no place to read from a
       // background thread.
@@ -76,6 +77,8 @@ bool LibraryAnalyser::passShouldStop (int generation) const
 
 void LibraryAnalyser::run()
 {
+    BackgroundThreadPriority::applyToCallingThread (BackgroundThreadPriority::Level::idle);
+
     while (! threadShouldExit())
     {
         std::optional<Request> request;

@@ -1,6 +1,7 @@
 #include "SampleLoadPool.h"
 
 #include "SampleFormats.h"
+#include "threading/BackgroundThreadPriority.h"
 
 #include <atomic>
 
@@ -27,6 +28,7 @@ public:
 
     JobStatus runJob() override
     {
+        BackgroundThreadPriority::applyToCallingThread (BackgroundThreadPriority::Level::low);
         batch.work();
         return jobHasFinished;
     }
@@ -83,7 +85,11 @@ void SampleLoadPool::runAll (int count, const std::function<void (int)>& job)
 
 void SampleLoadPool::addJob (std::function<void()> job)
 {
-    workers.addJob (std::move (job));
+    workers.addJob ([job = std::move (job)]
+                    {
+                        BackgroundThreadPriority::applyToCallingThread (BackgroundThreadPriority::Level::low);
+                        job();
+                    });
 }
 
 int SampleLoadPool::getNumWorkers() const

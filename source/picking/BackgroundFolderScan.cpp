@@ -1,9 +1,11 @@
 #include "BackgroundFolderScan.h"
 
 #include "SampleFolderScanner.h"
+#include "threading/BackgroundThreadPriority.h"
 
 BackgroundFolderScan::BackgroundFolderScan (Scanned whenScanned)
-    : juce::Thread ("Norvik folder scan"), onScanned (std::move (whenScanned))
+    : juce::Thread ("Norvik scan"), // at most 15 characters, or Linux keeps no name at all
+      onScanned (std::move (whenScanned))
 {
 }
 
@@ -51,6 +53,8 @@ int BackgroundFolderScan::filesFound() const
 
 void BackgroundFolderScan::run()
 {
+    BackgroundThreadPriority::applyToCallingThread (BackgroundThreadPriority::Level::low);
+
     while (! threadShouldExit())
     {
         std::optional<std::pair<juce::File, int>> next;
