@@ -14,6 +14,8 @@ struct KitFiles
 {
     TemporaryFolder folder;
     juce::Array<juce::File> files = BenchmarkFixtures::writeOneShots (folder.getFolder(), "hit", 12);
+    /** A second kit of the same kind, for a processor to switch between two kits. */
+    juce::Array<juce::File> otherFiles = BenchmarkFixtures::writeOneShots (folder.getFolder(), "other", 12, 12);
 };
 
 KitFiles& kit()
@@ -33,19 +35,25 @@ void loadKit (benchmark::State& state)
 
 }
 
-/** The same kit as a host restores it with a project: all twelve pads prepared in parallel. */
-void loadKitThroughStateRestore (benchmark::State& state)
+juce::MemoryBlock savedKit (const juce::Array<juce::File>& files)
 {
     ValtorineAudioProcessor source;
     source.prepareToPlay (48000.0, 512);
 
     for (int pad = 0; pad < 12; ++pad)
-        source.loadSampleFromFile (pad, kit().files[pad]);
+        source.loadSampleFromFile (pad, files[pad]);
 
     source.sampleFolder = kit().folder.getFolder();
     source.folderLoaded = true;
     juce::MemoryBlock saved;
     source.getStateInformation (saved);
+    return saved;
+}
+
+/** The same kit as a host restores it with a project: all twelve pads prepared in parallel. */
+void loadKitThroughStateRestore (benchmark::State& state)
+{
+    const auto saved = savedKit (kit().files);
 
     for (auto _ : state)
     {
@@ -60,6 +68,23 @@ void loadKitThroughStateRestore (benchmark::State& state)
         state.PauseTiming();
         processor.reset();
         state.ResumeTiming();
+    }
+}
+
+/** A host stepping through its presets, or undoing a state: one instance, a restore of the
+    other kit each time, so every pad loads a file it did not hold. */
+void restoreKitsInTurn (benchmark::State& state)
+{
+    const juce::MemoryBlock kits[] { savedKit (kit().files), savedKit (kit().otherFiles) };
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    size_t next = 0;
+
+    for (auto _ : state)
+    {
+        const auto& saved = kits[next];
+        processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        next = 1 - next;
     }
 }
 
@@ -81,5 +106,6 @@ void soxConvertsKit (benchmark::State& state)
 // Wall-clock time: sox's work happens in child processes.
 BENCHMARK (loadKit)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK (loadKitThroughStateRestore)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
+BENCHMARK (restoreKitsInTurn)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK (soxConvertsKit)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
 BENCHMARK_MAIN();
