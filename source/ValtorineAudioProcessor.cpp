@@ -10,7 +10,6 @@
 #include "loading/SampleLoader.h"
 #include "loading/SampleRateConverter.h"
 #include "loading/SampleShaper.h"
-#include "picking/SampleFolderScanner.h"
 #include "picking/PadFilePicker.h"
 #include "picking/SampleRelinker.h"
 #include "playing/GmDrumMap.h"
@@ -59,7 +58,7 @@ ValtorineAudioProcessor::ValtorineAudioProcessor()
 ValtorineAudioProcessor::~ValtorineAudioProcessor()
 {
     // A load or a scan finishing now would reach a processor going away.
-    backgroundScan.shutDown();
+    folderListing.shutDown();
     backgroundPadLoads.shutDown();
 }
 
@@ -143,12 +142,7 @@ bool ValtorineAudioProcessor::loadsInBackground (const std::vector<PadLoad>& loa
 
 void ValtorineAudioProcessor::revertBackgroundLoads()
 {
-    if (padsAwaitingScan.has_value())
-    {
-        padsAwaitingScan.reset();
-        backgroundScan.cancel();
-    }
-
+    folderListing.cancel();
     backgroundPadLoads.revertAll();
 }
 
@@ -511,73 +505,19 @@ void ValtorineAudioProcessor::setSampleFolderSparing (const juce::File& folder, 
     sampleFolder = folder;
     folderLoaded = true;
 
-    if (listSampleFolder (~sparedPads))
+    if (folderListing.list (~sparedPads))
         rerollPads (unlockedPads() & ~sparedPads);
 }
 
 void ValtorineAudioProcessor::scanSampleFolder()
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    listSampleFolder (0);
-}
-
-bool ValtorineAudioProcessor::listSampleFolder (std::uint32_t padsToRollAfterBackgroundScan)
-{
-    ++folderScanNumber;
-    padsAwaitingScan.reset();
-    backgroundScan.cancel();
-
-    if (! mayWorkInBackground())
-    {
-        useScannedFiles (SampleFolderScanner::findSampleFiles (sampleFolder));
-        return true;
-    }
-
-    // Stopped after a few thousand entries: a larger folder is listed on the scan's own
-    // thread, and the pads re-roll when it ends.
-    auto listed = SampleFolderScanner::findSampleFiles (sampleFolder, [] (int, size_t entriesSeen)
-                                                        { return entriesSeen < scanEntriesWithinAction; });
-
-    if (listed.has_value())
-    {
-        useScannedFiles (std::move (*listed));
-        return true;
-    }
-
-    useScannedFiles ({});
-    padsAwaitingScan = padsToRollAfterBackgroundScan;
-    backgroundScan.start (sampleFolder, folderScanNumber);
-    return false;
-}
-
-void ValtorineAudioProcessor::useScannedFiles (juce::StringArray&& files)
-{
-    sampleFiles = std::move (files);
-    libraryAnalyser.analyse (sampleFolder, sampleFiles);
-    padFilePicker.folderScanned (sampleFiles);
-}
-
-void ValtorineAudioProcessor::finishBackgroundScan (int scanNumber, juce::StringArray&& files)
-{
-    const juce::ScopedLock padStateWriter (padStateLock);
-
-    if (scanNumber != folderScanNumber || ! padsAwaitingScan.has_value())
-        return;
-
-    const auto pads = *std::exchange (padsAwaitingScan, std::nullopt);
-    useScannedFiles (std::move (files));
-
-    // This thread is no window's: the roll's files load in the background whatever their size.
-    const BackgroundLoads inBackground (*this);
-    rerollPads (unlockedPads() & pads);
+    folderListing.list (0);
 }
 
 std::optional<int> ValtorineAudioProcessor::folderScanProgress() const
 {
-    if (! padsAwaitingScan.has_value())
-        return std::nullopt;
-
-    return backgroundScan.filesFound();
+    return folderListing.progress();
 }
 
 void ValtorineAudioProcessor::loadRandomSample (int padIndex)

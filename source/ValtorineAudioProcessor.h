@@ -9,7 +9,7 @@
 #include "library/UserSettings.h"
 #include "loading/SampleLoadPool.h"
 #include "loading/SampleLoader.h"
-#include "picking/BackgroundFolderScan.h"
+#include "picking/SampleFolderListing.h"
 #include "picking/CategoryCorrections.h"
 #include "picking/NeverPickList.h"
 #include "picking/PadFilePicker.h"
@@ -193,15 +193,15 @@ public:
     // folder, file list, undo history, decoded originals, prefetched files) is only touched
     // under padStateLock: on the message thread, on the host's thread during prepareToPlay and
     // setStateInformation, on a loader worker installing a finished background load
-    // (BackgroundPadLoads) and on the folder scan's thread handing its list over. The loader's
-    // workers decode without it, from copies of what they need. The audio thread never waits
-    // for it: it reads padBuffers and padLengths, which are only replaced by swapping a
-    // finished buffer in under getCallbackLock(), the lock the plug-in clients hold around
-    // processBlock; only an offline block tries padStateLock, to install the loads it waits
-    // for. padPositions, padGains and padTriggerCounts are atomics the audio thread
-    // also writes. The routing, the choke and the mix gains reach the engine as atomics,
-    // published whenever the roles or the mix change. Decoding, converting, allocating and
-    // freeing happen outside the callback lock.
+    // (BackgroundPadLoads) and on the folder scan's thread handing its list over
+    // (SampleFolderListing). The loader's workers decode without it, from copies of what they
+    // need. The audio thread never waits for it: it reads padBuffers and padLengths, which are
+    // only replaced by swapping a finished buffer in under getCallbackLock(), the lock the
+    // plug-in clients hold around processBlock; only an offline block tries padStateLock, to
+    // install the loads it waits for. padPositions, padGains and padTriggerCounts are atomics
+    // the audio thread also writes. The routing, the choke and the mix gains reach the engine
+    // as atomics, published whenever the roles or the mix change. Decoding, converting,
+    // allocating and freeing happen outside the callback lock.
     juce::CriticalSection padStateLock;
     bool padLocked[numPads] {};
     juce::String padSampleNames[numPads];
@@ -254,6 +254,8 @@ private:
     friend class KitApplier;
     /** Takes background loads from their start to the pad through the same private steps. */
     friend class BackgroundPadLoads;
+    /** Lists the folder and, after a background scan, re-rolls the pads through them too. */
+    friend class SampleFolderListing;
 
     /** Swaps playable in as the pad's audio under the callback lock, stops the pad, and
         returns the audio it replaced. */
@@ -325,16 +327,6 @@ private:
     std::uint32_t unlockedPads() const;
     /** setSampleFolder, leaving sparedPads as they are. */
     void setSampleFolderSparing (const juce::File& folder, std::uint32_t sparedPads);
-    /** Lists sampleFolder within the call and gives true; or, from the window (BackgroundLoads)
-        with a folder of more than scanEntriesWithinAction entries, starts listing it in the
-        background and gives false: the list is empty until the scan ends, and then the pads
-        given (one bit each) re-roll. */
-    bool listSampleFolder (std::uint32_t padsToRollAfterBackgroundScan);
-    /** Makes files the folder's list, for the picks and the library. */
-    void useScannedFiles (juce::StringArray&& files);
-    /** A background scan's list, on the scan's thread: used, and the pads re-rolled, unless a
-        later folder, kit, undo step or restore superseded it. */
-    void finishBackgroundScan (int scanNumber, juce::StringArray&& files);
     /** Whether the thread at hand is in a BackgroundLoads of this processor. */
     bool mayWorkInBackground() const;
     /** Hands the pads' mix settings (and the trims while levels are matched) to the engine. */
@@ -367,15 +359,8 @@ private:
         the mode or the roles change. */
     PadEngine padEngine { { padBuffers, padLengths, padPositions, padGains, padTriggerCounts } };
 
-    /** Counts folder changes, so a background scan's list is used only for the latest. */
-    int folderScanNumber = 0;
-    /** A background scan runs for folderScanNumber; the pads it will re-roll. */
-    std::optional<std::uint32_t> padsAwaitingScan;
-    /** Entries a scan from the window may read within the click (a few milliseconds warm);
-        a larger folder is listed again in the background. */
-    static constexpr size_t scanEntriesWithinAction = 10000;
-    BackgroundFolderScan backgroundScan { [this] (int scanNumber, juce::StringArray&& files)
-                                          { finishBackgroundScan (scanNumber, std::move (files)); } };
+    /** The folder's list of files, from within the call or a background scan. */
+    SampleFolderListing folderListing { *this };
     /** Last, so that it stops, waiting for a decode it is running, before anything it installs
         into goes; the destructor stops it first of all. */
     BackgroundPadLoads backgroundPadLoads { *this, *loadPool };
