@@ -148,29 +148,91 @@ void ValtorineAudioProcessor::revertBackgroundLoads()
 
 const juce::String ValtorineAudioProcessor::getName() const { return "Valtorine"; }
 
+namespace
+{
+/** The same audio, not owned: a conversion reads the pad's audio through it while the pad keeps
+    it (and ValtorineAudioProcessor::retire keeps it alive should the pad let it go). */
+juce::AudioBuffer<float> viewOf (const juce::AudioBuffer<float>& audio)
+{
+    return { const_cast<float* const*> (audio.getArrayOfReadPointers()), audio.getNumChannels(), audio.getNumSamples() };
+}
+} // namespace
+
 void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
 {
-    const juce::ScopedLock padStateWriter (padStateLock);
-    padEngine.setSampleRate (sampleRate);
+    // A rate change lets the pads' lock go while it converts: one change at a time.
+    const std::scoped_lock oneRateChange (rateChangeMutex);
 
-    if (sampleRate <= 0.0 || sampleRate == hostSampleRate)
-        return;
+    struct Conversion
+    {
+        int pad;
+        std::uint32_t generation;
+        DecodedSample original;
+        juce::AudioBuffer<float> playing;
+        PadMix mix;
+        PlayableUpdate update;
+    };
 
-    hostSampleRate = sampleRate;
+    std::vector<Conversion> conversions;
 
-    // Every pad converted at once; the pads only read their own data meanwhile.
-    std::vector<PlayableUpdate> updates (numPads);
+    {
+        const juce::ScopedLock padStateWriter (padStateLock);
+        padEngine.setSampleRate (sampleRate);
 
-    for (int pad = 0; pad < numPads; ++pad)
-        keepOriginalIfShaped (pad);
+        if (sampleRate <= 0.0 || sampleRate == hostSampleRate)
+            return;
 
-    loadPool->runAll (numPads, [&] (int pad) { updates[static_cast<size_t> (pad)] = playableUpdateFor (pad); });
+        // Set first: whatever loads from now on is prepared for the new rate.
+        hostSampleRate = sampleRate;
 
-    // Converted with its mix as it is now, also where a new shape is on its way in the
-    // background: should that fail, the mix stays as the pad now plays.
-    for (int pad = 0; pad < numPads; ++pad)
-        if (applyPlayableUpdate (pad, std::move (updates[static_cast<size_t> (pad)])))
-            backgroundPadLoads.notePlayingShape (pad, padMixes[pad]);
+        for (int pad = 0; pad < numPads; ++pad)
+        {
+            keepOriginalIfShaped (pad);
+
+            if (const auto& decoded = padDecodedSamples[pad]; decoded.sampleRate > 0.0)
+                conversions.push_back ({ pad, padAudioGenerations[pad], { viewOf (decoded.audio), decoded.sampleRate },
+                                         viewOf (padBuffers[pad]), padMixes[pad], {} });
+        }
+
+        convertingForNewRate = true;
+    }
+
+    // Every pad converted at once, without the pads' lock: a window action meanwhile does not
+    // wait for it, and audio a pad lets go of meanwhile is retired, not freed, until the end.
+    loadPool->runAll (static_cast<int> (conversions.size()), [&] (int index)
+                      {
+                          auto& conversion = conversions[static_cast<size_t> (index)];
+                          conversion.update = playableUpdateFrom (conversion.original, conversion.playing, conversion.mix, sampleRate);
+                      });
+
+    std::vector<juce::AudioBuffer<float>> retired;
+
+    {
+        const juce::ScopedLock padStateWriter (padStateLock);
+        convertingForNewRate = false;
+
+        for (auto& conversion : conversions)
+        {
+            const auto pad = conversion.pad;
+
+            // Loaded or silenced meanwhile: its audio was made for the new rate already.
+            if (padAudioGenerations[pad] != conversion.generation)
+                continue;
+
+            // Shaped again meanwhile without new audio yet (a new shape on its way in the
+            // background): made again with its mix as it is now.
+            const auto installed = conversion.mix.shapesLike (padMixes[pad])
+                                       ? applyPlayableUpdate (pad, std::move (conversion.update))
+                                       : installPlayable (pad);
+
+            // Should a new shape on its way in the background fail, the mix stays as the pad
+            // now plays.
+            if (installed)
+                backgroundPadLoads.notePlayingShape (pad, padMixes[pad]);
+        }
+
+        retired.swap (retiredDuringRateChange);
+    }
 }
 
 void ValtorineAudioProcessor::releaseResources() {}
@@ -380,15 +442,19 @@ void ValtorineAudioProcessor::keepOriginalIfShaped (int padIndex)
 
 ValtorineAudioProcessor::PlayableUpdate ValtorineAudioProcessor::playableUpdateFor (int padIndex) const
 {
-    const auto& decoded = padDecodedSamples[padIndex];
-    const auto rate = hostSampleRate.load();
+    return playableUpdateFrom (padDecodedSamples[padIndex], padBuffers[padIndex], padMixes[padIndex], hostSampleRate.load());
+}
 
+ValtorineAudioProcessor::PlayableUpdate ValtorineAudioProcessor::playableUpdateFrom (const DecodedSample& decoded,
+                                                                                      const juce::AudioBuffer<float>& playing,
+                                                                                      const PadMix& mix, double rate)
+{
     if (decoded.sampleRate <= 0.0)
         return {};
 
-    if (padMixes[padIndex].shapesSample())
+    if (mix.shapesSample())
     {
-        auto shaped = SampleShaper::shape (decoded, rate, padMixes[padIndex]);
+        auto shaped = SampleShaper::shape (decoded, rate, mix);
         return shaped.has_value() ? PlayableUpdate { PlayableUpdate::Kind::install, std::move (*shaped) }
                                   : PlayableUpdate { PlayableUpdate::Kind::refused, {} };
     }
@@ -401,7 +467,7 @@ ValtorineAudioProcessor::PlayableUpdate ValtorineAudioProcessor::playableUpdateF
 
     // The pad plays its decoded audio as is; that original is kept for later conversions.
     if (converts)
-        return { PlayableUpdate::Kind::installKeepingOriginal, SampleRateConverter::convert (padBuffers[padIndex], decoded.sampleRate, rate) };
+        return { PlayableUpdate::Kind::installKeepingOriginal, SampleRateConverter::convert (playing, decoded.sampleRate, rate) };
 
     return {};
 }
@@ -414,8 +480,8 @@ bool ValtorineAudioProcessor::applyPlayableUpdate (int padIndex, PlayableUpdate&
     {
         case PlayableUpdate::Kind::none:                   return true;
         case PlayableUpdate::Kind::refused:                return false;
-        case PlayableUpdate::Kind::install:                installSample (padIndex, std::move (update.audio)); return true;
-        case PlayableUpdate::Kind::playOriginal:           installSample (padIndex, std::move (decoded.audio)); return true;
+        case PlayableUpdate::Kind::install:                replaceSample (padIndex, std::move (update.audio)); return true;
+        case PlayableUpdate::Kind::playOriginal:           replaceSample (padIndex, std::move (decoded.audio)); return true;
         case PlayableUpdate::Kind::installKeepingOriginal: decoded.audio = installSample (padIndex, std::move (update.audio)); return true;
     }
 
@@ -620,7 +686,8 @@ bool ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File
 void ValtorineAudioProcessor::installPrepared (int padIndex, const juce::File& file, PreparedSample&& prepared)
 {
     backgroundPadLoads.supersede (padIndex);
-    installSample (padIndex, std::move (prepared.playable));
+    replaceSample (padIndex, std::move (prepared.playable));
+    retire (std::move (padDecodedSamples[padIndex].audio));
     padDecodedSamples[padIndex] = std::move (prepared.original);
 
     // Measured from the file's own audio, before any shaping, and kept until the pad loads
@@ -716,8 +783,8 @@ juce::StringArray ValtorineAudioProcessor::pathsHeldByOthers (const juce::String
 void ValtorineAudioProcessor::silencePad (int padIndex)
 {
     backgroundPadLoads.supersede (padIndex);
-    // The old audio is freed here, outside the callback lock.
-    installSample (padIndex, {});
+    replaceSample (padIndex, {});
+    retire (std::move (padDecodedSamples[padIndex].audio));
     padDecodedSamples[padIndex] = {};
 }
 
@@ -725,6 +792,21 @@ void ValtorineAudioProcessor::markSampleMissing (int padIndex)
 {
     silencePad (padIndex);
     padSampleMissing[padIndex] = true;
+}
+
+void ValtorineAudioProcessor::replaceSample (int padIndex, juce::AudioBuffer<float>&& playable)
+{
+    retire (installSample (padIndex, std::move (playable)));
+}
+
+void ValtorineAudioProcessor::retire (juce::AudioBuffer<float>&& audio)
+{
+    // A rate change may be reading it: kept until the change ends. Otherwise freed here,
+    // outside the callback lock.
+    if (convertingForNewRate)
+        retiredDuringRateChange.push_back (std::move (audio));
+    else
+        juce::AudioBuffer<float> freed (std::move (audio));
 }
 
 juce::AudioBuffer<float> ValtorineAudioProcessor::installSample (int padIndex, juce::AudioBuffer<float>&& playable)
@@ -735,6 +817,8 @@ juce::AudioBuffer<float> ValtorineAudioProcessor::installSample (int padIndex, j
         padLengths[padIndex] = padBuffers[padIndex].getNumSamples();
         padPositions[padIndex] = -1;
     }
+
+    ++padAudioGenerations[padIndex];
 
     // The pad's previous audio, handed back so that it is freed outside the lock.
     return std::move (playable);

@@ -22,6 +22,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <mutex>
 #include <functional>
 #include <vector>
 
@@ -164,6 +165,8 @@ public:
 
     /** The pads whose new sample is still on its way, one bit each. */
     std::uint32_t padsLoading() const;
+    /** True while prepareToPlay converts the pads for a new rate, without the pads' lock. */
+    bool isConvertingForNewRate() const noexcept { return convertingForNewRate; }
     /** The names of the files that failed to load since the last call, in the background or
         within an action of the window. */
     juce::StringArray takeLoadFailures();
@@ -260,6 +263,11 @@ private:
     /** Swaps playable in as the pad's audio under the callback lock, stops the pad, and
         returns the audio it replaced. */
     juce::AudioBuffer<float> installSample (int padIndex, juce::AudioBuffer<float>&& playable);
+    /** installSample, retiring the audio it replaced. */
+    void replaceSample (int padIndex, juce::AudioBuffer<float>&& playable);
+    /** Frees audio a pad let go of, or keeps it until the end of a rate change that may be
+        converting from it. */
+    void retire (juce::AudioBuffer<float>&& audio);
     /** Nesting depth of recordPadsStep: only the outermost call records. */
     int stepsRecording = 0;
     /** Moves through rollHistory by step (undo or redo) and restores what it hands back. */
@@ -292,6 +300,9 @@ private:
     /** Keeps a copy of the pad's original where its mix shapes it and it plays the original. */
     void keepOriginalIfShaped (int padIndex);
     PlayableUpdate playableUpdateFor (int padIndex) const;
+    /** playableUpdateFor from the given original, playing audio and mix, for rate. */
+    static PlayableUpdate playableUpdateFrom (const DecodedSample& decoded, const juce::AudioBuffer<float>& playing,
+                                              const PadMix& mix, double rate);
     bool applyPlayableUpdate (int padIndex, PlayableUpdate&& update);
     /** A file for a pad, prepared for the mix it will play with. */
     struct PadLoad
@@ -359,6 +370,15 @@ private:
         the mode or the roles change. */
     PadEngine padEngine { { padBuffers, padLengths, padPositions, padGains, padTriggerCounts } };
 
+    /** Serialises prepareToPlay, which lets padStateLock go while it converts; taken before
+        padStateLock, never under it. */
+    std::mutex rateChangeMutex;
+    /** Raised, under padStateLock, whenever a pad's audio is replaced: a rate change drops the
+        audio it converted for a pad replaced meanwhile. */
+    std::uint32_t padAudioGenerations[numPads] {};
+    /** Set under padStateLock while a rate change converts; what retire keeps meanwhile. */
+    std::atomic<bool> convertingForNewRate { false };
+    std::vector<juce::AudioBuffer<float>> retiredDuringRateChange;
     /** The folder's list of files, from within the call or a background scan. */
     SampleFolderListing folderListing { *this };
     /** Last, so that it stops, waiting for a decode it is running, before anything it installs
