@@ -198,13 +198,15 @@ public:
     // setStateInformation, on a loader worker installing a finished background load
     // (BackgroundPadLoads) and on the folder scan's thread handing its list over
     // (SampleFolderListing). The loader's workers decode without it, from copies of what they
-    // need. The audio thread never waits for it: it reads padBuffers and padLengths, which are
-    // only replaced by swapping a finished buffer in under getCallbackLock(), the lock the
-    // plug-in clients hold around processBlock; only an offline block tries padStateLock, to
-    // install the loads it waits for. padPositions, padGains and padTriggerCounts are atomics
-    // the audio thread also writes. The routing, the choke and the mix gains reach the engine
-    // as atomics, published whenever the roles or the mix change. Decoding, converting,
-    // allocating and freeing happen outside the callback lock.
+    // need; a rate change converts without it too, from views of the pads' audio, which
+    // retire keeps alive until the change ends. The audio thread never waits for it: it reads
+    // padBuffers and padLengths, which are only replaced by swapping a finished buffer in
+    // under getCallbackLock(), the lock the plug-in clients hold around processBlock; only an
+    // offline block tries padStateLock, to install the loads it waits for. padPositions,
+    // padGains and padTriggerCounts are atomics the audio thread also writes. The routing, the
+    // choke and the mix gains reach the engine as atomics, published whenever the roles or
+    // the mix change. Decoding, converting, allocating and freeing happen outside the callback
+    // lock.
     juce::CriticalSection padStateLock;
     bool padLocked[numPads] {};
     juce::String padSampleNames[numPads];
