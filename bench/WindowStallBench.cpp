@@ -5,7 +5,9 @@
 //   frame, 16 ms);
 // - twelve 30 s stereo 44.1 kHz loops into a 48 kHz host, which load in the background.
 // - choosing a folder of 50,000 or 500,000 files, which is listed in the background;
-// - a new tune for a pad playing a 30 s loop, rebuilt in the background.
+// - a new tune for a pad playing a 30 s loop, rebuilt in the background;
+// - a host's change of rate with twelve 30 s loops on the pads, during which a click waits
+//   for the pads' lock at most for the counter longest_click_wait_ms.
 // The loads a click leaves running are waited for outside the timing, so that every click
 // starts from a quiet loader.
 #include "BenchmarkFixtures.h"
@@ -13,9 +15,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace
 {
@@ -149,6 +154,46 @@ void tuneLoopPad (benchmark::State& state)
     });
 }
 
+/** The host changes the rate back and forth (96 and 48 kHz) with a 30 s loop on every pad; a
+    thread standing in for the window takes the pads' lock, as a click does, every millisecond
+    meanwhile, and the longest it waited is reported. */
+void rateChangeWithTwelveLoops (benchmark::State& state)
+{
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (hostRate, 512);
+
+    for (int pad = 0; pad < 12; ++pad)
+        processor.loadSampleFromFile (pad, folderOfLoops().getChildFile ("loop" + juce::String (pad) + ".wav"));
+
+    std::atomic<bool> running { true };
+    std::atomic<double> longestWaitMs { 0.0 };
+    std::thread window ([&]
+    {
+        while (running)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            {
+                const juce::ScopedLock click (processor.padStateLock);
+            }
+            const std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - start;
+            longestWaitMs = std::max (longestWaitMs.load(), waited.count());
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    auto rate = hostRate;
+
+    for (auto _ : state)
+    {
+        rate = rate == hostRate ? 96000.0 : hostRate;
+        processor.prepareToPlay (rate, 512);
+    }
+
+    running = false;
+    window.join();
+    state.counters["longest_click_wait_ms"] = longestWaitMs.load();
+}
+
 void randomizeBelowThreshold (benchmark::State& state) { randomize (state, folderBelowThreshold()); }
 void randomizeTwelveLoops (benchmark::State& state) { randomize (state, folderOfLoops()); }
 } // namespace
@@ -157,4 +202,5 @@ BENCHMARK (chooseLargeFolder)->Unit (benchmark::kMillisecond)->Iterations (3)->R
 BENCHMARK (randomizeBelowThreshold)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (randomizeTwelveLoops)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (5)->Repetitions (3)->ReportAggregatesOnly (true);
 BENCHMARK (tuneLoopPad)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (6)->Repetitions (3)->ReportAggregatesOnly (true);
+BENCHMARK (rateChangeWithTwelveLoops)->Unit (benchmark::kMillisecond)->Iterations (4)->Repetitions (3)->ReportAggregatesOnly (true);
 BENCHMARK_MAIN();

@@ -209,7 +209,6 @@ void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
 
     {
         const juce::ScopedLock padStateWriter (padStateLock);
-        convertingForNewRate = false;
 
         for (auto& conversion : conversions)
         {
@@ -231,6 +230,8 @@ void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
                 backgroundPadLoads.notePlayingShape (pad, padMixes[pad]);
         }
 
+        // What the pads let go of, the audio just replaced included, is freed after the lock.
+        convertingForNewRate = false;
         retired.swap (retiredDuringRateChange);
     }
 }
