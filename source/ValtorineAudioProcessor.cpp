@@ -148,92 +148,9 @@ void ValtorineAudioProcessor::revertBackgroundLoads()
 
 const juce::String ValtorineAudioProcessor::getName() const { return "Valtorine"; }
 
-namespace
-{
-/** The same audio, not owned: a conversion reads the pad's audio through it while the pad keeps
-    it (and ValtorineAudioProcessor::retire keeps it alive should the pad let it go). */
-juce::AudioBuffer<float> viewOf (const juce::AudioBuffer<float>& audio)
-{
-    return { const_cast<float* const*> (audio.getArrayOfReadPointers()), audio.getNumChannels(), audio.getNumSamples() };
-}
-} // namespace
-
 void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
 {
-    // A rate change lets the pads' lock go while it converts: one change at a time.
-    const std::scoped_lock oneRateChange (rateChangeMutex);
-
-    struct Conversion
-    {
-        int pad;
-        std::uint32_t generation;
-        DecodedSample original;
-        juce::AudioBuffer<float> playing;
-        PadMix mix;
-        PlayableUpdate update;
-    };
-
-    std::vector<Conversion> conversions;
-
-    {
-        const juce::ScopedLock padStateWriter (padStateLock);
-        padEngine.setSampleRate (sampleRate);
-
-        if (sampleRate <= 0.0 || sampleRate == hostSampleRate)
-            return;
-
-        // Set first: whatever loads from now on is prepared for the new rate.
-        hostSampleRate = sampleRate;
-
-        for (int pad = 0; pad < numPads; ++pad)
-        {
-            keepOriginalIfShaped (pad);
-
-            if (const auto& decoded = padDecodedSamples[pad]; decoded.sampleRate > 0.0)
-                conversions.push_back ({ pad, padAudioGenerations[pad], { viewOf (decoded.audio), decoded.sampleRate },
-                                         viewOf (padBuffers[pad]), padMixes[pad], {} });
-        }
-
-        convertingForNewRate = true;
-    }
-
-    // Every pad converted at once, without the pads' lock: a window action meanwhile does not
-    // wait for it, and audio a pad lets go of meanwhile is retired, not freed, until the end.
-    loadPool->runAll (static_cast<int> (conversions.size()), [&] (int index)
-                      {
-                          auto& conversion = conversions[static_cast<size_t> (index)];
-                          conversion.update = playableUpdateFrom (conversion.original, conversion.playing, conversion.mix, sampleRate);
-                      });
-
-    std::vector<juce::AudioBuffer<float>> retired;
-
-    {
-        const juce::ScopedLock padStateWriter (padStateLock);
-
-        for (auto& conversion : conversions)
-        {
-            const auto pad = conversion.pad;
-
-            // Loaded or silenced meanwhile: its audio was made for the new rate already.
-            if (padAudioGenerations[pad] != conversion.generation)
-                continue;
-
-            // Shaped again meanwhile without new audio yet (a new shape on its way in the
-            // background): made again with its mix as it is now.
-            const auto installed = conversion.mix.shapesLike (padMixes[pad])
-                                       ? applyPlayableUpdate (pad, std::move (conversion.update))
-                                       : installPlayable (pad);
-
-            // Should a new shape on its way in the background fail, the mix stays as the pad
-            // now plays.
-            if (installed)
-                backgroundPadLoads.notePlayingShape (pad, padMixes[pad]);
-        }
-
-        // What the pads let go of, the audio just replaced included, is freed after the lock.
-        convertingForNewRate = false;
-        retired.swap (retiredDuringRateChange);
-    }
+    padRateChange.prepare (sampleRate);
 }
 
 void ValtorineAudioProcessor::releaseResources() {}
@@ -802,12 +719,7 @@ void ValtorineAudioProcessor::replaceSample (int padIndex, juce::AudioBuffer<flo
 
 void ValtorineAudioProcessor::retire (juce::AudioBuffer<float>&& audio)
 {
-    // A rate change may be reading it: kept until the change ends. Otherwise freed here,
-    // outside the callback lock.
-    if (convertingForNewRate)
-        retiredDuringRateChange.push_back (std::move (audio));
-    else
-        juce::AudioBuffer<float> freed (std::move (audio));
+    padRateChange.retire (std::move (audio));
 }
 
 juce::AudioBuffer<float> ValtorineAudioProcessor::installSample (int padIndex, juce::AudioBuffer<float>&& playable)

@@ -4,6 +4,7 @@
 #include "kit/KitModel.h"
 #include "kit/RollHistory.h"
 #include "kit/BackgroundPadLoads.h"
+#include "kit/PadRateChange.h"
 #include "library/LibraryAnalyser.h"
 #include "library/SampleCatalogue.h"
 #include "library/UserSettings.h"
@@ -22,7 +23,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
-#include <mutex>
 #include <functional>
 #include <vector>
 
@@ -166,7 +166,7 @@ public:
     /** The pads whose new sample is still on its way, one bit each. */
     std::uint32_t padsLoading() const;
     /** True while prepareToPlay converts the pads for a new rate, without the pads' lock. */
-    bool isConvertingForNewRate() const noexcept { return convertingForNewRate; }
+    bool isConvertingForNewRate() const noexcept { return padRateChange.isConverting(); }
     /** The names of the files that failed to load since the last call, in the background or
         within an action of the window. */
     juce::StringArray takeLoadFailures();
@@ -261,6 +261,8 @@ private:
     friend class BackgroundPadLoads;
     /** Lists the folder and, after a background scan, re-rolls the pads through them too. */
     friend class SampleFolderListing;
+    /** Converts the pads for a new rate through them too. */
+    friend class PadRateChange;
 
     /** Swaps playable in as the pad's audio under the callback lock, stops the pad, and
         returns the audio it replaced. */
@@ -372,15 +374,11 @@ private:
         the mode or the roles change. */
     PadEngine padEngine { { padBuffers, padLengths, padPositions, padGains, padTriggerCounts } };
 
-    /** Serialises prepareToPlay, which lets padStateLock go while it converts; taken before
-        padStateLock, never under it. */
-    std::mutex rateChangeMutex;
     /** Raised, under padStateLock, whenever a pad's audio is replaced: a rate change drops the
         audio it converted for a pad replaced meanwhile. */
     std::uint32_t padAudioGenerations[numPads] {};
-    /** Set under padStateLock while a rate change converts; what retire keeps meanwhile. */
-    std::atomic<bool> convertingForNewRate { false };
-    std::vector<juce::AudioBuffer<float>> retiredDuringRateChange;
+    /** Converts the pads at a change of rate, keeping what retire is given meanwhile. */
+    PadRateChange padRateChange { *this };
     /** The folder's list of files, from within the call or a background scan. */
     SampleFolderListing folderListing { *this };
     /** Last, so that it stops, waiting for a decode it is running, before anything it installs
