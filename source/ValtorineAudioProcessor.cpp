@@ -603,10 +603,7 @@ bool ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File
 
 void ValtorineAudioProcessor::installPrepared (int padIndex, const juce::File& file, PreparedSample&& prepared)
 {
-    backgroundPadLoads.supersede (padIndex);
-    replaceSample (padIndex, std::move (prepared.playable));
-    retire (std::move (padDecodedSamples[padIndex].audio));
-    padDecodedSamples[padIndex] = std::move (prepared.original);
+    replacePadAudio (padIndex, std::move (prepared.playable), std::move (prepared.original));
 
     // Measured from the file's own audio, before any shaping, and kept until the pad loads
     // again: a trim that changed when the library's analysis caught up would make two renders
@@ -700,16 +697,21 @@ juce::StringArray ValtorineAudioProcessor::pathsHeldByOthers (const juce::String
 
 void ValtorineAudioProcessor::silencePad (int padIndex)
 {
-    backgroundPadLoads.supersede (padIndex);
-    replaceSample (padIndex, {});
-    retire (std::move (padDecodedSamples[padIndex].audio));
-    padDecodedSamples[padIndex] = {};
+    replacePadAudio (padIndex, {}, {});
 }
 
 void ValtorineAudioProcessor::markSampleMissing (int padIndex)
 {
     silencePad (padIndex);
     padSampleMissing[padIndex] = true;
+}
+
+void ValtorineAudioProcessor::replacePadAudio (int padIndex, juce::AudioBuffer<float>&& playable, DecodedSample&& original)
+{
+    backgroundPadLoads.supersede (padIndex);
+    replaceSample (padIndex, std::move (playable));
+    retire (std::move (padDecodedSamples[padIndex].audio));
+    padDecodedSamples[padIndex] = std::move (original);
 }
 
 void ValtorineAudioProcessor::replaceSample (int padIndex, juce::AudioBuffer<float>&& playable)

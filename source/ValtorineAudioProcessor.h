@@ -267,6 +267,9 @@ private:
     /** Swaps playable in as the pad's audio under the callback lock, stops the pad, and
         returns the audio it replaced. */
     juce::AudioBuffer<float> installSample (int padIndex, juce::AudioBuffer<float>&& playable);
+    /** Gives the pad new audio and original in place of all it had, a background load still on
+        its way included; what it had is retired. */
+    void replacePadAudio (int padIndex, juce::AudioBuffer<float>&& playable, DecodedSample&& original);
     /** installSample, retiring the audio it replaced. */
     void replaceSample (int padIndex, juce::AudioBuffer<float>&& playable);
     /** Frees audio a pad let go of, or keeps it until the end of a rate change that may be

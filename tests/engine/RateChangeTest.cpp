@@ -34,7 +34,9 @@ TEST (RateChange, ConvertsWithoutHoldingThePadsAndALoadMeanwhileKeepsItsFile)
     for (int i = 0; i < 20000 && ! prepared && ! sawConversion; ++i)
     {
         sawConversion = processor.isConvertingForNewRate();
-        juce::Thread::sleep (sawConversion ? 0 : 1);
+
+        if (! sawConversion)
+            juce::Thread::sleep (1);
     }
 
     EXPECT_TRUE (sawConversion);
