@@ -14,7 +14,7 @@
 #include "picking/CategoryCorrections.h"
 #include "picking/NeverPickList.h"
 #include "picking/PadFilePicker.h"
-#include "picking/PadRoles.h"
+#include "values/PadRoles.h"
 #include "picking/RoleFileLists.h"
 #include "picking/SimilarSoundFinder.h"
 #include "playing/PadEngine.h"

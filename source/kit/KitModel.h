@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/PadMix.h"
-#include "picking/PadRoles.h"
+#include "values/PadMix.h"
+#include "values/PadRoles.h"
 
 #include <juce_core/juce_core.h>
 

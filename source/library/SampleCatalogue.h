@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrumCategory.h"
+#include "values/DrumCategory.h"
 #include "PathHash.h"
 #include "SoundFeatures.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrumCategory.h"
+#include "values/DrumCategory.h"
 #include "SoundFeatures.h"
 
 /** Names the kind of drum a sound is from its features, for files whose names say nothing.

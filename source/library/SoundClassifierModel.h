@@ -4,7 +4,7 @@
 // A multinomial logistic regression over SoundFeatures::toScaledVector(), standardised
 // with featureMeans and featureScales and held within inputLimit; L2 regularisation 0.01.
 
-#include "DrumCategory.h"
+#include "values/DrumCategory.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/DrumCategory.h"
+#include "values/DrumCategory.h"
 
 #include <optional>
 

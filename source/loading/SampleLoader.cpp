@@ -1,7 +1,6 @@
 #include "SampleLoader.h"
 
 #include "HitLoudness.h"
-#include "SampleRateConverter.h"
 #include "SampleShaper.h"
 #include "SampleReaderGuard.h"
 
@@ -48,17 +47,6 @@ std::optional<DecodedSample> SampleLoader::decode (juce::AudioFormatManager& for
     return decoded;
 }
 
-juce::AudioBuffer<float> SampleLoader::makePlayable (DecodedSample& decoded, double hostRate)
-{
-    const auto needsConversion = hostRate > 0.0 && decoded.sampleRate > 0.0 && decoded.sampleRate != hostRate;
-
-    if (needsConversion)
-        return SampleRateConverter::convert (decoded.audio, decoded.sampleRate, hostRate);
-
-    // Played as decoded: the pad's buffer is then the original, and the copy is dropped.
-    return std::move (decoded.audio);
-}
-
 std::optional<PreparedSample> SampleLoader::prepare (juce::AudioFormatManager& formats, const juce::File& file,
                                                      double hostRate, const PadMix& mix)
 {
@@ -82,7 +70,7 @@ std::optional<PreparedSample> SampleLoader::prepare (juce::AudioFormatManager& f
     }
     else
     {
-        prepared.playable = makePlayable (*decoded, hostRate);
+        prepared.playable = SampleShaper::makePlayable (*decoded, hostRate);
     }
 
     prepared.original = std::move (*decoded);

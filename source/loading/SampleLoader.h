@@ -1,18 +1,11 @@
 #pragma once
 
-#include "kit/PadMix.h"
+#include "loading/DecodedSample.h"
+#include "values/PadMix.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <optional>
-
-/** A sample file's audio as decoded, at the file's own rate: a pad keeps it so that a change of
-    the host's rate converts again from the original rather than from a converted copy. */
-struct DecodedSample
-{
-    juce::AudioBuffer<float> audio;
-    double sampleRate = 0.0;
-};
 
 /** A file made ready for a pad: the audio the pad plays, the original it was made from (empty
     when the pad plays the decoded audio itself, which then is the original) and the file's
@@ -35,10 +28,6 @@ public:
         converted to playbackRate (0: played as decoded). */
     static std::optional<DecodedSample> decode (juce::AudioFormatManager& formats, const juce::File& file,
                                                 double playbackRate);
-
-    /** The audio to play at hostRate (0: as decoded): converted when the rates differ, else
-        decoded's own audio, moved out of it. */
-    static juce::AudioBuffer<float> makePlayable (DecodedSample& decoded, double hostRate);
 
     /** Decodes, measures and makes playable in one go, shaped by mix: all a pad's load does
         before the pad takes the result. Nothing when the file cannot be decoded or its audio

@@ -82,7 +82,7 @@ std::optional<juce::AudioBuffer<float>> SampleShaper::shape (const DecodedSample
     if (! mix.shapesSample())
     {
         auto copy = original;
-        return SampleLoader::makePlayable (copy, hostRate);
+        return makePlayable (copy, hostRate);
     }
 
     juce::AudioBuffer<float> audio (original.audio.getNumChannels(), *kept);
@@ -105,4 +105,15 @@ std::optional<juce::AudioBuffer<float>> SampleShaper::shape (const DecodedSample
         return SampleRateConverter::convert (audio, sourceRate, targetRate);
 
     return audio;
+}
+
+juce::AudioBuffer<float> SampleShaper::makePlayable (DecodedSample& decoded, double hostRate)
+{
+    const auto needsConversion = hostRate > 0.0 && decoded.sampleRate > 0.0 && decoded.sampleRate != hostRate;
+
+    if (needsConversion)
+        return SampleRateConverter::convert (decoded.audio, decoded.sampleRate, hostRate);
+
+    // Played as decoded: the pad's buffer is then the original, and the copy is dropped.
+    return std::move (decoded.audio);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "kit/PadMix.h"
-#include "SampleLoader.h"
+#include "loading/DecodedSample.h"
+#include "values/PadMix.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <optional>
 
@@ -22,10 +24,14 @@ public:
         mix.lengthMs of the sample are kept at its own pitch, faded out over their last
         fadeOutMs when that cut the sample short; reverse plays that kept part backwards; the
         tune resamples it by pitchRatio() in the same conversion as the change of rate.
-        A mix that does not shape the sample gives exactly SampleLoader::makePlayable's audio.
+        A mix that does not shape the sample gives exactly makePlayable's audio.
 
         Nothing when a rate or the tune is not finite or out of range, or when the result
         would not fit a pad; that is decided before the result is allocated. */
     static std::optional<juce::AudioBuffer<float>> shape (const DecodedSample& original, double hostRate,
                                                           const PadMix& mix);
+
+    /** The audio to play at hostRate (0: as decoded): converted when the rates differ, else
+        decoded's own audio, moved out of it. */
+    static juce::AudioBuffer<float> makePlayable (DecodedSample& decoded, double hostRate);
 };

@@ -2,7 +2,7 @@
 
 #include "CategoryCorrections.h"
 #include "NeverPickList.h"
-#include "PadRoles.h"
+#include "values/PadRoles.h"
 #include "RoleFileLists.h"
 #include "library/SampleCatalogue.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picking/PadRoles.h"
+#include "values/PadRoles.h"
 
 #include <array>
 #include <cstdint>

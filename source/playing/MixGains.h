@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/PadMix.h"
+#include "values/PadMix.h"
 
 #include <array>
 

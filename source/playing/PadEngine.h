@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picking/PadRoles.h"
+#include "values/PadRoles.h"
 #include "playing/GmDrumMap.h"
 #include "playing/HatChoke.h"
 #include "playing/MixGains.h"

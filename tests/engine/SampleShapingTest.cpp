@@ -254,7 +254,7 @@ TEST (SampleShaping, UnshapedMixIsMakePlayableBitForBit)
     {
         SCOPED_TRACE (hostRate);
         auto copy = original;
-        const auto expected = SampleLoader::makePlayable (copy, hostRate);
+        const auto expected = SampleShaper::makePlayable (copy, hostRate);
         const auto shaped = SampleShaper::shape (original, hostRate, mixedButUnshaped);
 
         ASSERT_TRUE (shaped.has_value());

@@ -1,7 +1,7 @@
 #include "HostileHeaders.h"
 #include "TestAudioFiles.h"
 #include "kit/KitDocument.h"
-#include "library/DrumCategory.h"
+#include "values/DrumCategory.h"
 #include "picking/SampleFolderScanner.h"
 
 #include <gtest/gtest.h>
