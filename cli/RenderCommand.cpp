@@ -105,9 +105,7 @@ void fillGmKit (ValtorineAudioProcessor& processor, const juce::File& folder,
     processor.folderLoaded = true;
     processor.libraryAnalyser.waitUntilIdle();
 
-    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
-        if (! processor.padLocked[pad])
-            processor.loadRandomSample (pad);
+    processor.rerollUnlockedPads();
 
     if (kit.has_value())
         ProcessorKitBridge::apply (*kit, processor);

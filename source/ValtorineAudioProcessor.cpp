@@ -636,30 +636,20 @@ std::uint32_t ValtorineAudioProcessor::unlockedPads() const
 void ValtorineAudioProcessor::rerollPads (std::uint32_t pads)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
+    KitRollPlanner::Pads now;
 
-    if (sampleFiles.isEmpty())
-        return;
+    for (size_t pad = 0; pad < numPads; ++pad)
+        now.roles[pad] = padRoles[pad], now.paths[pad] = padSamplePaths[pad], now.locked[pad] = padLocked[pad];
 
-    // Every pad picks first, each avoiding what the pads before it picked and what the pads
-    // after it hold, as one pad after another would; then all load at once.
-    juce::String holding[numPads];
-    std::copy (std::begin (padSamplePaths), std::end (padSamplePaths), holding);
     std::vector<PadLoad> toLoad;
 
-    for (int pad = 0; pad < numPads; ++pad)
+    for (const auto& pick : kitRollPlanner.plan (pads, now, sampleFiles, sampleFolder))
     {
-        if ((pads & (1u << pad)) == 0)
-            continue;
+        padRoleFellBack[pick.pad] = pick.roleFellBack;
 
-        const auto chosen = padFilePicker.pick (padRoles[pad], sampleFiles, sampleFolder, pathsHeldByOthers (holding, pad));
-        padRoleFellBack[pad] = chosen.roleFellBack;
-
-        // Every file of the folder is never-picked: the pad keeps what it has.
-        if (chosen.path.isNotEmpty())
-        {
-            holding[pad] = chosen.path;
-            toLoad.push_back ({ pad, juce::File (chosen.path), padMixes[pad] });
-        }
+        // Every file the pad could take is never-picked: it keeps what it has.
+        if (pick.path.isNotEmpty())
+            toLoad.push_back ({ pick.pad, juce::File (pick.path), padMixes[pick.pad] });
     }
 
     for (const auto& load : toLoad)
@@ -681,16 +671,11 @@ bool ValtorineAudioProcessor::relinkSample (int padIndex, const juce::String& mi
 
 juce::StringArray ValtorineAudioProcessor::pathsHeldByOtherPads (int padIndex) const
 {
-    return pathsHeldByOthers (padSamplePaths, padIndex);
-}
-
-juce::StringArray ValtorineAudioProcessor::pathsHeldByOthers (const juce::String (&paths)[numPads], int padIndex)
-{
     juce::StringArray held;
 
     for (int other = 0; other < numPads; ++other)
-        if (other != padIndex && paths[other].isNotEmpty())
-            held.add (paths[other]);
+        if (other != padIndex && padSamplePaths[other].isNotEmpty())
+            held.add (padSamplePaths[other]);
 
     return held;
 }

@@ -13,6 +13,7 @@
 #include "picking/SampleFolderListing.h"
 #include "picking/CategoryCorrections.h"
 #include "picking/NeverPickList.h"
+#include "picking/KitRollPlanner.h"
 #include "picking/PadFilePicker.h"
 #include "values/PadRoles.h"
 #include "picking/RoleFileLists.h"
@@ -339,8 +340,7 @@ private:
     /** Makes the prepared file the pad's sample. */
     void installPrepared (int padIndex, const juce::File& file, PreparedSample&& prepared);
 
-    /** Re-rolls the pads given, one bit each: each picks in turn, avoiding what the pads before
-        it picked and what the others hold, then all load at once. */
+    /** Re-rolls the pads given, one bit each, as kitRollPlanner plans them; all load at once. */
     void rerollPads (std::uint32_t pads);
     std::uint32_t unlockedPads() const;
     /** setSampleFolder, leaving sparedPads as they are. */
@@ -351,8 +351,6 @@ private:
     void publishMix();
     /** The samples the other pads hold: a pick for padIndex leaves them out where it can. */
     juce::StringArray pathsHeldByOtherPads (int padIndex) const;
-    /** The paths other than padIndex's, as a re-roll plans them before any pad loads. */
-    static juce::StringArray pathsHeldByOthers (const juce::String (&paths)[numPads], int padIndex);
 
     static BusesProperties busesFor (WrapperType format);
 
@@ -371,6 +369,7 @@ private:
     std::optional<Prefetch> prefetchedSamples[numPads];
     juce::SharedResourcePointer<SampleLoadPool> loadPool;
     PadFilePicker padFilePicker { sampleCatalogue, categoryCorrections, neverPickList };
+    KitRollPlanner kitRollPlanner { padFilePicker };
     SimilarSoundFinder similarSoundFinder { numPads };
     std::atomic<double> hostSampleRate { 0.0 };
     /** Plays the pads from the buffers and atomics above; its routing is published whenever

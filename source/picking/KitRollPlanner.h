@@ -1,0 +1,52 @@
+#pragma once
+
+#include "PadFilePicker.h"
+#include "values/PadRoles.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+/** Plans a roll of several pads at once: which file each rolled pad takes, without loading
+    anything. Pads pick in pad order, each avoiding what the pads before it picked and what the
+    others hold, as one pad after another would; the caller then loads every pick at once.
+    Randomize, a new folder's first roll, never-pick's re-roll, the folder scan's re-roll and the
+    command all roll through it. Used under the processor's padStateLock. */
+class KitRollPlanner
+{
+public:
+    static constexpr int numPads = 12;
+
+    explicit KitRollPlanner (PadFilePicker& picker);
+
+    /** The pads as the roll finds them. */
+    struct Pads
+    {
+        std::array<PadRole, numPads> roles;
+        /** The file each pad holds now; empty for none. */
+        std::array<juce::String, numPads> paths;
+        std::array<bool, numPads> locked {};
+    };
+
+    struct PadPick
+    {
+        int pad = 0;
+        /** Empty when every file the pad could take is never-picked: it keeps what it has. */
+        juce::String path;
+        /** The role had no free file and the whole folder was drawn from. */
+        bool roleFellBack = false;
+    };
+
+    /** One pick for each pad of padsToRoll (one bit each), in pad order; nothing when the
+        folder has no files. */
+    std::vector<PadPick> plan (std::uint32_t padsToRoll, const Pads& pads, const juce::StringArray& folderFiles,
+                               const juce::File& folder);
+
+    /** The pads that are not locked, one bit each. */
+    static std::uint32_t unlockedPads (const Pads& pads);
+
+private:
+    PadFilePicker& picker;
+};
