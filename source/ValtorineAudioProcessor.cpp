@@ -3,14 +3,8 @@
 #include "PluginEditor.h"
 #include "kit/HostStateFormat.h"
 #include "kit/KitApplier.h"
-#include "loading/HitLoudness.h"
-#include "loading/LevelTargets.h"
+#include "kit/KitTarget.h"
 #include "loading/SampleFormats.h"
-#include "loading/SampleLoadPool.h"
-#include "loading/SampleLoader.h"
-#include "loading/SampleRateConverter.h"
-#include "loading/SampleShaper.h"
-#include "picking/PadFilePicker.h"
 #include "picking/SampleRelinker.h"
 #include "playing/GmDrumMap.h"
 
@@ -39,9 +33,36 @@ juce::AudioProcessor::BusesProperties ValtorineAudioProcessor::busesFor (Wrapper
 }
 
 static_assert (ValtorineAudioProcessor::numPads == PadEngine::numPads);
+static_assert (ValtorineAudioProcessor::numPads == PadSlots::numPads);
+static_assert (ValtorineAudioProcessor::numPads == KitTarget::numPads);
+
+class ValtorineAudioProcessor::KitSteps final : public KitTarget
+{
+public:
+    explicit KitSteps (ValtorineAudioProcessor& p)
+        : KitTarget ({ p.padStateLock, p.padLocked, p.padSampleNames, p.padSamplePaths, p.padSampleMissing, p.padRoles,
+                       p.padRoleFellBack, p.padMixes, p.matchLevels, p.sampleFolder, p.sampleFiles, p.folderLoaded,
+                       p.rollHistory, p.stateRestoreCount, p.samplesRelinkedAtRestore }),
+          processor (p)
+    {
+    }
+
+    void takeGmKitMode (bool shouldBeOn) override { processor.setGmKitMode (shouldBeOn); }
+    void takeRole (int pad, PadRole role) override { processor.setPadRole (pad, role); }
+    void routeNotes (bool gmKitMode) override { processor.padEngine.setRouting (processor.padRoles, gmKitMode); }
+    void listFolderAgain() override { processor.scanSampleFolder(); }
+    void changeFolderSparing (const juce::File& folder, std::uint32_t spared) override { processor.setSampleFolderSparing (folder, spared); }
+    bool relinkNamesake (int pad, const juce::String& path, juce::int64 size) override { return processor.relinkSample (pad, path, size); }
+    void mixChanged() override { processor.publishMix(); }
+    bool actsForWindow() const override { return processor.mayWorkInBackground(); }
+
+private:
+    ValtorineAudioProcessor& processor;
+};
 
 ValtorineAudioProcessor::ValtorineAudioProcessor()
-    : juce::AudioProcessor (busesFor (juce::PluginHostType::getPluginLoadedAs()))
+    : juce::AudioProcessor (busesFor (juce::PluginHostType::getPluginLoadedAs())),
+      kitSteps (std::make_unique<KitSteps> (*this))
 {
     SampleFormats::registerAll (formatManager);
 
@@ -59,7 +80,7 @@ ValtorineAudioProcessor::~ValtorineAudioProcessor()
 {
     // A load or a scan finishing now would reach a processor going away.
     folderListing.shutDown();
-    backgroundPadLoads.shutDown();
+    padSlots.shutDown();
 }
 
 namespace
@@ -81,45 +102,18 @@ ValtorineAudioProcessor::BackgroundLoads::~BackgroundLoads()
 
 std::uint32_t ValtorineAudioProcessor::padsLoading() const
 {
-    return backgroundPadLoads.padsLoading();
+    return padSlots.backgroundLoads().padsLoading();
 }
 
 juce::StringArray ValtorineAudioProcessor::takeLoadFailures()
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    return backgroundPadLoads.takeFailures();
+    return padSlots.backgroundLoads().takeFailures();
 }
 
-std::uint32_t ValtorineAudioProcessor::loadPads (const std::vector<PadLoad>& loads)
+std::uint32_t ValtorineAudioProcessor::loadPads (const std::vector<PadSlots::PadLoad>& loads)
 {
-    std::uint32_t loaded = 0;
-
-    if (loadsInBackground (loads))
-    {
-        for (const auto& load : loads)
-        {
-            backgroundPadLoads.start (load.pad, load.file, load.mix, BackgroundPadLoads::OnFailure::showBefore);
-            loaded |= 1u << load.pad;
-        }
-
-        return loaded;
-    }
-
-    prefetch (loads);
-
-    for (const auto& load : loads)
-    {
-        if (loadSampleFromFile (load.pad, load.file))
-            loaded |= 1u << load.pad;
-        else if (mayWorkInBackground())
-        {
-            // The window says so, as for a large file.
-            const juce::ScopedLock padStateWriter (padStateLock);
-            backgroundPadLoads.reportFailure (load.file);
-        }
-    }
-
-    return loaded;
+    return padSlots.loadPads (loads, mayWorkInBackground());
 }
 
 bool ValtorineAudioProcessor::mayWorkInBackground() const
@@ -127,23 +121,10 @@ bool ValtorineAudioProcessor::mayWorkInBackground() const
     return processorLoadingInBackground == this;
 }
 
-bool ValtorineAudioProcessor::loadsInBackground (const std::vector<PadLoad>& loads) const
-{
-    if (loads.empty() || ! mayWorkInBackground())
-        return false;
-
-    juce::Array<juce::File> files;
-
-    for (const auto& load : loads)
-        files.add (load.file);
-
-    return BackgroundPadLoader::isLargeWork (files);
-}
-
 void ValtorineAudioProcessor::revertBackgroundLoads()
 {
     folderListing.cancel();
-    backgroundPadLoads.revertAll();
+    padSlots.backgroundLoads().revertAll();
 }
 
 const juce::String ValtorineAudioProcessor::getName() const { return "Valtorine"; }
@@ -255,40 +236,14 @@ KitApplied ValtorineAudioProcessor::applyKit (const KitModel& kit, const KitAppl
         revertBackgroundLoads();
     }
 
-    return KitApplier (*this).apply (kit, policy);
-}
-
-std::uint32_t ValtorineAudioProcessor::prefetch (const std::vector<PadLoad>& loads)
-{
-    std::vector<SampleLoadPool::Request> requests;
-    const auto rate = hostSampleRate.load();
-
-    for (const auto& load : loads)
-        requests.push_back ({ load.file, rate, load.mix });
-
-    // Decoded in parallel, with the pad data unlocked unless the caller holds it: only
-    // installing needs it.
-    auto results = loadPool->prepareAll (requests);
-    std::uint32_t loadable = 0;
-
-    const juce::ScopedLock padStateWriter (padStateLock);
-
-    for (size_t i = 0; i < loads.size(); ++i)
-    {
-        if (results[i].has_value())
-            loadable |= 1u << loads[i].pad;
-
-        prefetchedSamples[loads[i].pad] = Prefetch { loads[i].file.getFullPathName(), rate, std::move (results[i]) };
-    }
-
-    return loadable;
+    return KitApplier (*kitSteps, padSlots).apply (kit, policy);
 }
 
 void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     // In real time a block never waits; loads still running are heard once they end.
-    if (isNonRealtime() && backgroundPadLoads.padsLoading() != 0)
-        backgroundPadLoads.installForOfflineBlock();
+    if (auto& loads = padSlots.backgroundLoads(); isNonRealtime() && loads.padsLoading() != 0)
+        loads.installForOfflineBlock();
 
     // The buffer also holds the input bus's channels; the output layout decides the mix.
     padEngine.render (buffer, midiMessages, std::min (buffer.getNumChannels(), getTotalNumOutputChannels()));
@@ -299,110 +254,13 @@ bool ValtorineAudioProcessor::setPadMix (int padIndex, const PadMix& mix)
     const juce::ScopedLock padStateWriter (padStateLock);
     const auto previous = std::exchange (padMixes[padIndex], mix);
 
-    if (! previous.shapesLike (mix) && ! reshapePad (padIndex, previous))
+    if (! previous.shapesLike (mix) && ! padSlots.reshape (padIndex, previous, mayWorkInBackground()))
     {
         padMixes[padIndex] = previous;
         return false;
     }
 
     publishMix();
-    return true;
-}
-
-bool ValtorineAudioProcessor::reshapePad (int padIndex, const PadMix& playingShape)
-{
-    if (reshapesInBackground (padIndex))
-    {
-        // Prepared again from the file: the pad's decoded original stays its own meanwhile,
-        // and copying it could cost as much as the shaping.
-        backgroundPadLoads.start (padIndex, juce::File (padSamplePaths[padIndex]), padMixes[padIndex],
-                                  backgroundPadLoads.failureOf (padIndex).value_or (BackgroundPadLoads::OnFailure::showBefore),
-                                  playingShape);
-        return true;
-    }
-
-    if (! installPlayable (padIndex))
-        return false;
-
-    // A load still on its way is shaped when it arrives; the pad's audio meanwhile is shaped now.
-    backgroundPadLoads.notePlayingShape (padIndex, padMixes[padIndex]);
-    return true;
-}
-
-bool ValtorineAudioProcessor::reshapesInBackground (int padIndex) const
-{
-    if (! mayWorkInBackground() || padSampleMissing[padIndex] || ! juce::File::isAbsolutePath (padSamplePaths[padIndex]))
-        return false;
-
-    // Its new file is still on its way: that one is to be shaped, not the audio it replaces.
-    if ((backgroundPadLoads.padsLoading() & (1u << padIndex)) != 0)
-        return true;
-
-    const auto& decoded = padDecodedSamples[padIndex];
-    const auto& original = decoded.audio.getNumChannels() > 0 ? decoded.audio : padBuffers[padIndex];
-    return BackgroundPadLoader::isLargeReshape (original.getNumSamples());
-}
-
-bool ValtorineAudioProcessor::installPlayable (int padIndex)
-{
-    keepOriginalIfShaped (padIndex);
-    return applyPlayableUpdate (padIndex, playableUpdateFor (padIndex));
-}
-
-void ValtorineAudioProcessor::keepOriginalIfShaped (int padIndex)
-{
-    // A pad playing its file as decoded holds the only copy of it in its buffer: keep it as the
-    // original every later shape starts from.
-    if (auto& decoded = padDecodedSamples[padIndex];
-        padMixes[padIndex].shapesSample() && decoded.sampleRate > 0.0 && decoded.audio.getNumChannels() == 0)
-        decoded.audio = padBuffers[padIndex];
-}
-
-ValtorineAudioProcessor::PlayableUpdate ValtorineAudioProcessor::playableUpdateFor (int padIndex) const
-{
-    return playableUpdateFrom (padDecodedSamples[padIndex], padBuffers[padIndex], padMixes[padIndex], hostSampleRate.load());
-}
-
-ValtorineAudioProcessor::PlayableUpdate ValtorineAudioProcessor::playableUpdateFrom (const DecodedSample& decoded,
-                                                                                      const juce::AudioBuffer<float>& playing,
-                                                                                      const PadMix& mix, double rate)
-{
-    if (decoded.sampleRate <= 0.0)
-        return {};
-
-    if (mix.shapesSample())
-    {
-        auto shaped = SampleShaper::shape (decoded, rate, mix);
-        return shaped.has_value() ? PlayableUpdate { PlayableUpdate::Kind::install, std::move (*shaped) }
-                                  : PlayableUpdate { PlayableUpdate::Kind::refused, {} };
-    }
-
-    const auto converts = rate > 0.0 && decoded.sampleRate != rate;
-
-    if (decoded.audio.getNumChannels() > 0)
-        return converts ? PlayableUpdate { PlayableUpdate::Kind::install, SampleRateConverter::convert (decoded.audio, decoded.sampleRate, rate) }
-                        : PlayableUpdate { PlayableUpdate::Kind::playOriginal, {} };
-
-    // The pad plays its decoded audio as is; that original is kept for later conversions.
-    if (converts)
-        return { PlayableUpdate::Kind::installKeepingOriginal, SampleRateConverter::convert (playing, decoded.sampleRate, rate) };
-
-    return {};
-}
-
-bool ValtorineAudioProcessor::applyPlayableUpdate (int padIndex, PlayableUpdate&& update)
-{
-    auto& decoded = padDecodedSamples[padIndex];
-
-    switch (update.kind)
-    {
-        case PlayableUpdate::Kind::none:                   return true;
-        case PlayableUpdate::Kind::refused:                return false;
-        case PlayableUpdate::Kind::install:                replaceSample (padIndex, std::move (update.audio)); return true;
-        case PlayableUpdate::Kind::playOriginal:           replaceSample (padIndex, std::move (decoded.audio)); return true;
-        case PlayableUpdate::Kind::installKeepingOriginal: decoded.audio = installSample (padIndex, std::move (update.audio)); return true;
-    }
-
     return true;
 }
 
@@ -441,7 +299,7 @@ float ValtorineAudioProcessor::takePadPeak (int padIndex)
         return 0.0f;
 
     // What the window's refresh interval played, or thereabouts.
-    const auto rate = hostSampleRate.load() > 0.0 ? hostSampleRate.load() : 48000.0;
+    const auto rate = padSlots.hostRate() > 0.0 ? padSlots.hostRate() : 48000.0;
     const auto windowStart = std::max (0, position - static_cast<int> (rate / 30.0));
     auto sourcePeak = 0.0f;
 
@@ -489,14 +347,21 @@ void ValtorineAudioProcessor::setSampleFolderSparing (const juce::File& folder, 
     sampleFolder = folder;
     folderLoaded = true;
 
-    if (folderListing.list (~sparedPads))
+    if (folderListing.list (~sparedPads, mayWorkInBackground()))
         rerollPads (unlockedPads() & ~sparedPads);
 }
 
 void ValtorineAudioProcessor::scanSampleFolder()
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    folderListing.list (0);
+    folderListing.list (0, mayWorkInBackground());
+}
+
+void ValtorineAudioProcessor::useFolderList (juce::StringArray&& files)
+{
+    sampleFiles = std::move (files);
+    libraryAnalyser.analyse (sampleFolder, sampleFiles);
+    padFilePicker.folderScanned (sampleFiles);
 }
 
 std::optional<int> ValtorineAudioProcessor::folderScanProgress() const
@@ -583,38 +448,7 @@ void ValtorineAudioProcessor::setPadLocked (int padIndex, bool shouldBeLocked)
 
 bool ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File& file)
 {
-    const juce::ScopedLock padStateWriter (padStateLock);
-    auto& prefetch = prefetchedSamples[padIndex];
-    std::optional<PreparedSample> prepared;
-
-    if (prefetch.has_value() && prefetch->path == file.getFullPathName() && prefetch->hostRate == hostSampleRate.load())
-        prepared = std::move (prefetch->sample);
-    else
-        prepared = SampleLoader::prepare (formatManager, file, hostSampleRate, padMixes[padIndex]);
-
-    prefetch.reset();
-
-    if (! prepared.has_value())
-        return false;
-
-    installPrepared (padIndex, file, std::move (*prepared));
-    return true;
-}
-
-void ValtorineAudioProcessor::installPrepared (int padIndex, const juce::File& file, PreparedSample&& prepared)
-{
-    replacePadAudio (padIndex, std::move (prepared.playable), std::move (prepared.original));
-
-    // Measured from the file's own audio, before any shaping, and kept until the pad loads
-    // again: a trim that changed when the library's analysis caught up would make two renders
-    // of one project differ.
-    const auto category = padRoles[padIndex].has_value() ? padRoles[padIndex] : categoryOf (file.getFullPathName());
-    padLevelTrims[padIndex] = LevelTargets::trimDb (category, prepared.loudnessDb).value_or (0.0f);
-    publishMix();
-
-    padSampleNames[padIndex] = file.getFileNameWithoutExtension();
-    padSamplePaths[padIndex] = file.getFullPathName();
-    padSampleMissing[padIndex] = false;
+    return padSlots.loadFile (padIndex, file);
 }
 
 void ValtorineAudioProcessor::rerollUnlockedPads()
@@ -641,7 +475,7 @@ void ValtorineAudioProcessor::rerollPads (std::uint32_t pads)
     for (size_t pad = 0; pad < numPads; ++pad)
         now.roles[pad] = padRoles[pad], now.paths[pad] = padSamplePaths[pad], now.locked[pad] = padLocked[pad];
 
-    std::vector<PadLoad> toLoad;
+    std::vector<PadSlots::PadLoad> toLoad;
 
     for (const auto& pick : kitRollPlanner.plan (pads, now, sampleFiles, sampleFolder))
     {
@@ -678,50 +512,6 @@ juce::StringArray ValtorineAudioProcessor::pathsHeldByOtherPads (int padIndex) c
             held.add (padSamplePaths[other]);
 
     return held;
-}
-
-void ValtorineAudioProcessor::silencePad (int padIndex)
-{
-    replacePadAudio (padIndex, {}, {});
-}
-
-void ValtorineAudioProcessor::markSampleMissing (int padIndex)
-{
-    silencePad (padIndex);
-    padSampleMissing[padIndex] = true;
-}
-
-void ValtorineAudioProcessor::replacePadAudio (int padIndex, juce::AudioBuffer<float>&& playable, DecodedSample&& original)
-{
-    backgroundPadLoads.supersede (padIndex);
-    replaceSample (padIndex, std::move (playable));
-    retire (std::move (padDecodedSamples[padIndex].audio));
-    padDecodedSamples[padIndex] = std::move (original);
-}
-
-void ValtorineAudioProcessor::replaceSample (int padIndex, juce::AudioBuffer<float>&& playable)
-{
-    retire (installSample (padIndex, std::move (playable)));
-}
-
-void ValtorineAudioProcessor::retire (juce::AudioBuffer<float>&& audio)
-{
-    padRateChange.retire (std::move (audio));
-}
-
-juce::AudioBuffer<float> ValtorineAudioProcessor::installSample (int padIndex, juce::AudioBuffer<float>&& playable)
-{
-    {
-        const juce::ScopedLock renderLock (getCallbackLock());
-        std::swap (padBuffers[padIndex], playable);
-        padLengths[padIndex] = padBuffers[padIndex].getNumSamples();
-        padPositions[padIndex] = -1;
-    }
-
-    ++padAudioGenerations[padIndex];
-
-    // The pad's previous audio, handed back so that it is freed outside the lock.
-    return std::move (playable);
 }
 
 void ValtorineAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -3,13 +3,11 @@
 #include "kit/KitApplyPolicy.h"
 #include "kit/KitModel.h"
 #include "kit/RollHistory.h"
-#include "kit/BackgroundPadLoads.h"
-#include "kit/PadRateChange.h"
 #include "library/LibraryAnalyser.h"
 #include "library/SampleCatalogue.h"
 #include "library/UserSettings.h"
-#include "loading/SampleLoadPool.h"
-#include "loading/SampleLoader.h"
+#include "pads/PadRateChange.h"
+#include "pads/PadSlots.h"
 #include "picking/SampleFolderListing.h"
 #include "picking/CategoryCorrections.h"
 #include "picking/NeverPickList.h"
@@ -25,6 +23,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 /** Norvik's audio processor: twelve pads, each playing one sample file picked at random from a
@@ -194,13 +193,13 @@ public:
 
     // Thread contract.
     // The pad data below (locks, names, paths, missing flags, roles, mix settings, level trims,
-    // folder, file list, undo history, decoded originals, prefetched files) is only touched
-    // under padStateLock: on the message thread, on the host's thread during prepareToPlay and
-    // setStateInformation, on a loader worker installing a finished background load
-    // (BackgroundPadLoads) and on the folder scan's thread handing its list over
-    // (SampleFolderListing). The loader's workers decode without it, from copies of what they
-    // need; a rate change converts without it too, from views of the pads' audio, which
-    // retire keeps alive until the change ends. The audio thread never waits for it: it reads
+    // folder, file list, undo history) and what padSlots keeps of each pad (decoded originals,
+    // prefetched files) is only touched under padStateLock: on the message thread, on the
+    // host's thread during prepareToPlay and setStateInformation, on a loader worker installing
+    // a finished background load (pads/BackgroundPadLoads) and on the folder scan's thread
+    // handing its list over (picking/SampleFolderListing). The loader's workers decode without
+    // it, from copies of what they need; a rate change (pads/PadRateChange) converts without it
+    // too, from views of the pads' audio, which padSlots keeps alive until the change ends. The audio thread never waits for it: it reads
     // padBuffers and padLengths, which are only replaced by swapping a finished buffer in
     // under getCallbackLock(), the lock the plug-in clients hold around processBlock; only an
     // offline block tries padStateLock, to install the loads it waits for. padPositions,
@@ -256,95 +255,27 @@ public:
     UserSettings userSettings;
 
 private:
-    /** Applies kits through the private steps below (loading, silencing, prefetching). */
-    friend class KitApplier;
-    /** Takes background loads from their start to the pad through the same private steps. */
-    friend class BackgroundPadLoads;
-    /** Lists the folder and, after a background scan, re-rolls the pads through them too. */
-    friend class SampleFolderListing;
-    /** Converts the pads for a new rate through them too. */
-    friend class PadRateChange;
+    /** The processor's side of applying a kit (KitTarget), forwarding to its own steps. */
+    class KitSteps;
 
-    /** Swaps playable in as the pad's audio under the callback lock, stops the pad, and
-        returns the audio it replaced. */
-    juce::AudioBuffer<float> installSample (int padIndex, juce::AudioBuffer<float>&& playable);
-    /** Gives the pad new audio and original in place of all it had, a background load still on
-        its way included; what it had is retired. */
-    void replacePadAudio (int padIndex, juce::AudioBuffer<float>&& playable, DecodedSample&& original);
-    /** installSample, retiring the audio it replaced. */
-    void replaceSample (int padIndex, juce::AudioBuffer<float>&& playable);
-    /** Frees audio a pad let go of, or keeps it until the end of a rate change that may be
-        converting from it. */
-    void retire (juce::AudioBuffer<float>&& audio);
     /** Nesting depth of recordPadsStep: only the outermost call records. */
     int stepsRecording = 0;
     /** Moves through rollHistory by step (undo or redo) and restores what it hands back. */
     bool takeHistoryStep (std::optional<KitModel> (RollHistory::*step) (KitModel));
-    /** Frees the pad's audio, so it plays nothing. */
-    void silencePad (int padIndex);
-    /** Makes the pad silent under the stored name and path of a file that could not be loaded. */
-    void markSampleMissing (int padIndex);
-    /** Makes the pad's audio from its decoded original for the host's rate and its mix;
-        false when the shaped audio would not fit a pad. */
-    bool installPlayable (int padIndex);
 
-    /** The audio a pad is to play after a change of rate or shape, worked out without changing
-        the pad, so that several pads can be worked out at once. */
-    struct PlayableUpdate
-    {
-        enum class Kind
-        {
-            none,                  // the pad plays what it should already
-            refused,               // the shaped audio would not fit a pad
-            install,               // audio replaces the pad's
-            playOriginal,          // the decoded original itself is played, moved in
-            installKeepingOriginal // audio replaces the pad's, whose buffer was the original
-        };
-
-        Kind kind = Kind::none;
-        juce::AudioBuffer<float> audio;
-    };
-
-    /** Keeps a copy of the pad's original where its mix shapes it and it plays the original. */
-    void keepOriginalIfShaped (int padIndex);
-    PlayableUpdate playableUpdateFor (int padIndex) const;
-    /** playableUpdateFor from the given original, playing audio and mix, for rate. */
-    static PlayableUpdate playableUpdateFrom (const DecodedSample& decoded, const juce::AudioBuffer<float>& playing,
-                                              const PadMix& mix, double rate);
-    bool applyPlayableUpdate (int padIndex, PlayableUpdate&& update);
-    /** A file for a pad, prepared for the mix it will play with. */
-    struct PadLoad
-    {
-        int pad;
-        juce::File file;
-        PadMix mix;
-    };
-
-    /** Prepares the files in parallel; loadSampleFromFile then takes each pad's result instead
-        of decoding again. Gives the pads whose file could be prepared, one bit each. */
-    std::uint32_t prefetch (const std::vector<PadLoad>& loads);
-    /** Loads each file into its pad: in the background when a BackgroundLoads of this thread
-        is alive and the files are large, else within the call, in parallel. Gives the pads
-        loaded or on their way, one bit each. */
-    std::uint32_t loadPads (const std::vector<PadLoad>& loads);
-    bool loadsInBackground (const std::vector<PadLoad>& loads) const;
-    /** Makes the pad's audio follow its mix's new tune, length or reverse, its audio so far
-        shaped as playingShape: within the call, or from the window (BackgroundLoads) for a
-        large sample or a pad still loading, in the background from the pad's file, the pad
-        playing its audio as it was meanwhile. False, with nothing changed, when the audio
-        would not fit a pad. */
-    bool reshapePad (int padIndex, const PadMix& playingShape);
-    bool reshapesInBackground (int padIndex) const;
-    /** Gives up the background loads still running, each pad showing again the sample it plays. */
+    /** padSlots.loadPads, in the background where this thread is in a BackgroundLoads. */
+    std::uint32_t loadPads (const std::vector<PadSlots::PadLoad>& loads);
+    /** Gives up the background loads and the folder scan still running, each pad showing again
+        the sample it plays. */
     void revertBackgroundLoads();
-    /** Makes the prepared file the pad's sample. */
-    void installPrepared (int padIndex, const juce::File& file, PreparedSample&& prepared);
 
     /** Re-rolls the pads given, one bit each, as kitRollPlanner plans them; all load at once. */
     void rerollPads (std::uint32_t pads);
     std::uint32_t unlockedPads() const;
     /** setSampleFolder, leaving sparedPads as they are. */
     void setSampleFolderSparing (const juce::File& folder, std::uint32_t sparedPads);
+    /** Makes files the folder's list, for the picks and the library. */
+    void useFolderList (juce::StringArray&& files);
     /** Whether the thread at hand is in a BackgroundLoads of this processor. */
     bool mayWorkInBackground() const;
     /** Hands the pads' mix settings (and the trims while levels are matched) to the engine. */
@@ -354,38 +285,32 @@ private:
 
     static BusesProperties busesFor (WrapperType format);
 
-    DecodedSample padDecodedSamples[numPads];
-
-    /** Files prepared ahead by prefetch, until the pad loads them (or the action ends). */
-    struct Prefetch
-    {
-        juce::String path;
-        /** A host may change the rate while a restore prepares its files unlocked: a file
-            prepared for another rate is decoded again. */
-        double hostRate;
-        std::optional<PreparedSample> sample;
-    };
-
-    std::optional<Prefetch> prefetchedSamples[numPads];
-    juce::SharedResourcePointer<SampleLoadPool> loadPool;
     PadFilePicker padFilePicker { sampleCatalogue, categoryCorrections, neverPickList };
     KitRollPlanner kitRollPlanner { padFilePicker };
     SimilarSoundFinder similarSoundFinder { numPads };
-    std::atomic<double> hostSampleRate { 0.0 };
     /** Plays the pads from the buffers and atomics above; its routing is published whenever
         the mode or the roles change. */
     PadEngine padEngine { { padBuffers, padLengths, padPositions, padGains, padTriggerCounts } };
 
-    /** Raised, under padStateLock, whenever a pad's audio is replaced: a rate change drops the
-        audio it converted for a pad replaced meanwhile. */
-    std::uint32_t padAudioGenerations[numPads] {};
-    /** Converts the pads at a change of rate, keeping what retire is given meanwhile. */
-    PadRateChange padRateChange { *this };
+    /** Each pad's audio: originals, loads in the background, installs. Its background loads
+        stop, waiting for a decode they run, before anything they install into goes; the
+        destructor stops them first of all. */
+    PadSlots padSlots { { padStateLock, getCallbackLock(), padBuffers, padLengths, padPositions, padSampleNames,
+                          padSamplePaths, padSampleMissing, padMixes, padLevelTrims, padRoles, formatManager },
+                        { [this] { publishMix(); }, [this] (const juce::String& path) { return categoryOf (path); } } };
+    std::unique_ptr<KitSteps> kitSteps;
+    /** Converts the pads at a change of rate. */
+    PadRateChange padRateChange { padStateLock, padSlots, padEngine };
     /** The folder's list of files, from within the call or a background scan. */
-    SampleFolderListing folderListing { *this };
-    /** Last, so that it stops, waiting for a decode it is running, before anything it installs
-        into goes; the destructor stops it first of all. */
-    BackgroundPadLoads backgroundPadLoads { *this, *loadPool };
+    SampleFolderListing folderListing { padStateLock, sampleFolder,
+                                        [this] (juce::StringArray&& files) { useFolderList (std::move (files)); },
+                                        [this] (std::uint32_t pads)
+                                        {
+                                            // The scan's thread is no window's: the roll's files
+                                            // load in the background whatever their size.
+                                            const BackgroundLoads inBackground (*this);
+                                            rerollPads (unlockedPads() & pads);
+                                        } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValtorineAudioProcessor)
 };

@@ -1,18 +1,16 @@
 #include "KitApplier.h"
 
-#include "ValtorineAudioProcessor.h"
-
 #include <algorithm>
 #include <utility>
 
 KitApplied KitApplier::apply (const KitModel& kit, const KitApplyPolicy& policy)
 {
     const auto loadablePads = prefetchKitSamples (kit, policy);
-    const juce::ScopedLock padStateWriter (processor.padStateLock);
+    const juce::ScopedLock padStateWriter (pads.lock);
     KitApplied applied;
 
     if (policy.isHostRestore)
-        processor.rollHistory.clear();
+        pads.history.clear();
 
     // Roles first, so the pads a new folder re-rolls pick by them.
     applyModeAndRoles (kit, policy);
@@ -21,24 +19,23 @@ KitApplied KitApplier::apply (const KitModel& kit, const KitApplyPolicy& policy)
     for (size_t pad = 0; pad < std::min (kit.numListedPads, kit.pads.size()); ++pad)
     {
         const auto& target = kit.pads[pad];
-        processor.padLocked[pad] = target.locked;
-        const auto previousMix = std::exchange (processor.padMixes[pad], target.mix);
+        pads.locked[pad] = target.locked;
+        const auto previousMix = std::exchange (pads.mixes[pad], target.mix);
 
         if (applyPadSample (static_cast<int> (pad), target, policy, previousMix))
             ++applied.relinkedPads;
     }
 
-    processor.matchLevels = kit.matchLevels;
-    processor.publishMix();
+    pads.matchLevels = kit.matchLevels;
+    owner.mixChanged();
 
     // A prefetched file the kit did not load after all (a locked pad's, say) is let go.
-    for (auto& unused : processor.prefetchedSamples)
-        unused.reset();
+    slots.dropAllPrefetched();
 
     if (policy.isHostRestore)
     {
-        processor.samplesRelinkedAtRestore = applied.relinkedPads;
-        ++processor.stateRestoreCount;
+        pads.relinkedAtRestore = applied.relinkedPads;
+        ++pads.restoreCount;
     }
 
     return applied;
@@ -48,21 +45,21 @@ void KitApplier::applyModeAndRoles (const KitModel& kit, const KitApplyPolicy& p
 {
     if (policy.roles == KitApplyPolicy::Roles::modeThenListedPads)
     {
-        processor.setGmKitMode (kit.gmKitMode);
+        owner.takeGmKitMode (kit.gmKitMode);
 
         for (size_t pad = 0; pad < std::min (kit.numListedPads, kit.pads.size()); ++pad)
-            processor.setPadRole (static_cast<int> (pad), kit.pads[pad].role);
+            owner.takeRole (static_cast<int> (pad), kit.pads[pad].role);
 
         return;
     }
 
     for (size_t pad = 0; pad < kit.pads.size(); ++pad)
     {
-        processor.padRoles[pad] = kit.pads[pad].role;
-        processor.padRoleFellBack[pad] = kit.pads[pad].roleFellBack;
+        pads.roles[pad] = kit.pads[pad].role;
+        pads.roleFellBack[pad] = kit.pads[pad].roleFellBack;
     }
 
-    processor.padEngine.setRouting (processor.padRoles, kit.gmKitMode);
+    owner.routeNotes (kit.gmKitMode);
 }
 
 std::uint32_t KitApplier::prefetchKitSamples (const KitModel& kit, const KitApplyPolicy& policy)
@@ -71,15 +68,15 @@ std::uint32_t KitApplier::prefetchKitSamples (const KitModel& kit, const KitAppl
     if (policy.folder == KitApplyPolicy::Folder::fromStoredFlag && ! kit.folderLoaded)
         return 0;
 
-    std::vector<ValtorineAudioProcessor::PadLoad> loads;
+    std::vector<PadSlots::PadLoad> loads;
 
     {
-        const juce::ScopedLock padStateReader (processor.padStateLock);
+        const juce::ScopedLock padStateReader (pads.lock);
 
         for (size_t pad = 0; pad < std::min (kit.numListedPads, kit.pads.size()); ++pad)
         {
             const auto& stored = kit.pads[pad];
-            const auto keptAsIs = policy.keepsPadsOfTheSameFile && stored.samplePath == processor.padSamplePaths[pad] && ! processor.padSampleMissing[pad];
+            const auto keptAsIs = policy.keepsPadsOfTheSameFile && stored.samplePath == pads.paths[pad] && ! pads.missing[pad];
 
             // Prepared with the mix the pad will have: its settings are applied before it loads.
             if (! keptAsIs && juce::File::isAbsolutePath (stored.samplePath))
@@ -87,7 +84,7 @@ std::uint32_t KitApplier::prefetchKitSamples (const KitModel& kit, const KitAppl
         }
     }
 
-    if (processor.loadsInBackground (loads))
+    if (slots.loadsInBackground (loads, owner.actsForWindow()))
     {
         // A file that is not there goes the usual way: relinked, or marked missing, at once.
         for (const auto& load : loads)
@@ -97,7 +94,7 @@ std::uint32_t KitApplier::prefetchKitSamples (const KitModel& kit, const KitAppl
         return backgroundPads;
     }
 
-    return processor.prefetch (loads);
+    return slots.prefetch (loads);
 }
 
 bool KitApplier::applyFolder (const KitModel& kit, const KitApplyPolicy& policy, std::uint32_t loadablePads)
@@ -109,22 +106,22 @@ bool KitApplier::applyFolder (const KitModel& kit, const KitApplyPolicy& policy,
     switch (policy.folder)
     {
         case KitApplyPolicy::Folder::fromStoredFlag:
-            processor.folderLoaded = kit.folderLoaded;
+            pads.folderLoaded = kit.folderLoaded;
 
             if (kit.folderPath.isEmpty())
                 return false;
 
             if (isAbsolute)
-                processor.sampleFolder = folder;
+                pads.folder = folder;
 
             if (isAbsolute && folder.isDirectory())
             {
-                processor.scanSampleFolder();
+                owner.listFolderAgain();
             }
             else
             {
-                processor.folderLoaded = false;
-                processor.sampleFiles.clear();
+                pads.folderLoaded = false;
+                pads.files.clear();
             }
 
             return false;
@@ -135,14 +132,14 @@ bool KitApplier::applyFolder (const KitModel& kit, const KitApplyPolicy& policy,
 
             // The pads whose stored file will load are not rolled first: that pick would be
             // decoded only to be replaced.
-            processor.setSampleFolderSparing (folder, loadablePads);
+            owner.changeFolderSparing (folder, loadablePads);
             return true;
 
         case KitApplyPolicy::Folder::exact:
-            if (folder != processor.sampleFolder)
+            if (folder != pads.folder)
             {
-                processor.sampleFolder = folder;
-                processor.scanSampleFolder();
+                pads.folder = folder;
+                owner.listFolderAgain();
             }
 
             return false;
@@ -156,22 +153,22 @@ bool KitApplier::applyPadSample (int padIndex, const KitModel::Pad& pad, const K
 {
     // A pad already holding the file keeps its audio, shaped again if its mix shapes it
     // otherwise; a missing one tries again, the file may be back.
-    if (policy.keepsPadsOfTheSameFile && pad.samplePath == processor.padSamplePaths[padIndex] && ! processor.padSampleMissing[padIndex])
+    if (policy.keepsPadsOfTheSameFile && pad.samplePath == pads.paths[padIndex] && ! pads.missing[padIndex])
     {
         if (! previousMix.shapesLike (pad.mix))
-            processor.reshapePad (padIndex, previousMix);
+            slots.reshape (padIndex, previousMix, owner.actsForWindow());
 
-        processor.padSampleNames[padIndex] = pad.sampleName;
+        pads.names[padIndex] = pad.sampleName;
         return false;
     }
 
     // A host state without a folder only names its samples; the pad never plays the sound it
     // held before under the stored name.
-    if (policy.folder == KitApplyPolicy::Folder::fromStoredFlag && ! processor.folderLoaded)
+    if (policy.folder == KitApplyPolicy::Folder::fromStoredFlag && ! pads.folderLoaded)
     {
-        processor.silencePad (padIndex);
-        processor.padSamplePaths[padIndex] = pad.samplePath;
-        processor.padSampleNames[padIndex] = pad.sampleName;
+        slots.silence (padIndex);
+        pads.paths[padIndex] = pad.samplePath;
+        pads.names[padIndex] = pad.sampleName;
         return false;
     }
 
@@ -181,27 +178,27 @@ bool KitApplier::applyPadSample (int padIndex, const KitModel::Pad& pad, const K
     {
         // The pad plays its earlier sample until this one is ready.
         using Failure = BackgroundPadLoads::OnFailure;
-        processor.backgroundPadLoads.start (padIndex, juce::File (pad.samplePath), pad.mix,
+        slots.backgroundLoads().start (padIndex, juce::File (pad.samplePath), pad.mix,
                                             policy.unplayableSampleKeepsPad ? Failure::showBefore : Failure::markMissing,
                                             previousMix);
         return false;
     }
 
-    if (isAbsolute && processor.loadSampleFromFile (padIndex, juce::File (pad.samplePath)))
+    if (isAbsolute && slots.loadFile (padIndex, juce::File (pad.samplePath)))
         return false;
 
     const auto isGone = pad.samplePath.isNotEmpty() && ! (isAbsolute && juce::File (pad.samplePath).existsAsFile());
 
-    if (policy.relinks && isGone && processor.relinkSample (padIndex, pad.samplePath, pad.sampleSize))
+    if (policy.relinks && isGone && owner.relinkNamesake (padIndex, pad.samplePath, pad.sampleSize))
         return true;
 
     if (policy.unplayableSampleKeepsPad)
         return false;
 
     // Anything not loaded is silence: the pad never keeps playing the sound it held before.
-    processor.markSampleMissing (padIndex);
-    processor.padSamplePaths[padIndex] = pad.samplePath;
-    processor.padSampleNames[padIndex] = pad.sampleName;
-    processor.padSampleMissing[padIndex] = pad.samplePath.isNotEmpty();
+    slots.markSampleMissing (padIndex);
+    pads.paths[padIndex] = pad.samplePath;
+    pads.names[padIndex] = pad.sampleName;
+    pads.missing[padIndex] = pad.samplePath.isNotEmpty();
     return false;
 }

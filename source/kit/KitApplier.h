@@ -2,20 +2,19 @@
 
 #include "kit/KitApplyPolicy.h"
 #include "kit/KitModel.h"
+#include "kit/KitTarget.h"
+#include "pads/PadSlots.h"
 
 #include <cstdint>
 
-class ValtorineAudioProcessor;
-
-/** Sets the processor's pads from a kit, whatever its source (the host's state, a kit file,
+/** Sets the pads from a kit, whatever its source (the host's state, a kit file,
     undo), by the source's policy: first the mode and roles, then the folder, then the listed
-    pads' locks, mix settings and samples, the files all prepared at once beforehand. Reaches
-    into the processor's pad data as its friend, under padStateLock. Message thread, or the
-    host's thread during setStateInformation. */
+    pads' locks, mix settings and samples, the files all prepared at once beforehand. Under
+    the pads' lock. Message thread, or the host's thread during setStateInformation. */
 class KitApplier
 {
 public:
-    explicit KitApplier (ValtorineAudioProcessor& processorToSet) : processor (processorToSet) {}
+    KitApplier (KitTarget& kitOwner, PadSlots& padSlots) : owner (kitOwner), slots (padSlots) {}
 
     KitApplied apply (const KitModel& kit, const KitApplyPolicy& policy);
 
@@ -30,7 +29,9 @@ private:
     /** Gives the pad the kit's sample; true when that was by relinking its namesake. */
     bool applyPadSample (int padIndex, const KitModel::Pad& pad, const KitApplyPolicy& policy, const PadMix& previousMix);
 
-    ValtorineAudioProcessor& processor;
+    KitTarget& owner;
+    const KitTarget::PadData& pads = owner.pads;
+    PadSlots& slots;
     /** The pads whose files load in the background once the kit is set, one bit each: large
         files applied from the window. */
     std::uint32_t backgroundPads = 0;

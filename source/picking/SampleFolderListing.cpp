@@ -1,26 +1,30 @@
 #include "SampleFolderListing.h"
 
-#include "ValtorineAudioProcessor.h"
 #include "picking/SampleFolderScanner.h"
 
 #include <utility>
 
-SampleFolderListing::SampleFolderListing (ValtorineAudioProcessor& processorToList) : processor (processorToList) {}
+SampleFolderListing::SampleFolderListing (juce::CriticalSection& lock, const juce::File& folderToList,
+                                          std::function<void (juce::StringArray&&)> useList,
+                                          std::function<void (std::uint32_t)> rollPadsAfterScan)
+    : padStateLock (lock), folder (folderToList), use (std::move (useList)), rollAfterScan (std::move (rollPadsAfterScan))
+{
+}
 
-bool SampleFolderListing::list (std::uint32_t padsToRollAfterBackgroundScan)
+bool SampleFolderListing::list (std::uint32_t padsToRollAfterBackgroundScan, bool fromWindow)
 {
     ++scanNumber;
     cancel();
 
-    if (! processor.mayWorkInBackground())
+    if (! fromWindow)
     {
-        use (SampleFolderScanner::findSampleFiles (processor.sampleFolder));
+        use (SampleFolderScanner::findSampleFiles (folder));
         return true;
     }
 
     // Stopped after a few thousand entries: a larger folder is listed on the scan's own
     // thread, and the pads re-roll when it ends.
-    auto listed = SampleFolderScanner::findSampleFiles (processor.sampleFolder, [] (int, size_t entriesSeen)
+    auto listed = SampleFolderScanner::findSampleFiles (folder, [] (int, size_t entriesSeen)
                                                         { return entriesSeen < entriesWithinAction; });
 
     if (listed.has_value())
@@ -31,7 +35,7 @@ bool SampleFolderListing::list (std::uint32_t padsToRollAfterBackgroundScan)
 
     use ({});
     padsAwaitingScan = padsToRollAfterBackgroundScan;
-    backgroundScan.start (processor.sampleFolder, scanNumber);
+    backgroundScan.start (folder, scanNumber);
     return false;
 }
 
@@ -54,24 +58,14 @@ void SampleFolderListing::shutDown()
     backgroundScan.shutDown();
 }
 
-void SampleFolderListing::use (juce::StringArray&& files)
-{
-    processor.sampleFiles = std::move (files);
-    processor.libraryAnalyser.analyse (processor.sampleFolder, processor.sampleFiles);
-    processor.padFilePicker.folderScanned (processor.sampleFiles);
-}
-
 void SampleFolderListing::finish (int number, juce::StringArray&& files)
 {
-    const juce::ScopedLock padStateWriter (processor.padStateLock);
+    const juce::ScopedLock padStateWriter (padStateLock);
 
     if (number != scanNumber || ! padsAwaitingScan.has_value())
         return;
 
     const auto pads = *std::exchange (padsAwaitingScan, std::nullopt);
     use (std::move (files));
-
-    // This thread is no window's: the roll's files load in the background whatever their size.
-    const ValtorineAudioProcessor::BackgroundLoads inBackground (processor);
-    processor.rerollPads (processor.unlockedPads() & pads);
+    rollAfterScan (pads);
 }

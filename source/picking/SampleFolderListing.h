@@ -3,25 +3,28 @@
 #include "picking/BackgroundFolderScan.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
-class ValtorineAudioProcessor;
-
-/** Keeps a processor's list of sample files up to date with its folder: listed within the call,
+/** Keeps the list of sample files up to date with the folder: listed within the call,
     or, from the window with a folder too large to list within a click, on the scan's own
     thread, with the list handed over and the pads re-rolled when it ends, unless a later
-    folder, kit, undo step or restore superseded it. Reaches into the processor as its friend,
-    under padStateLock, as BackgroundPadLoads does. */
+    folder, kit, undo step or restore superseded it. Under the pads' lock, which the scan's
+    hand-over takes too. */
 class SampleFolderListing
 {
 public:
-    explicit SampleFolderListing (ValtorineAudioProcessor& processor);
+    /** use makes a list the folder's (for the picks and the library); rollAfterScan re-rolls
+        the pads given, one bit each, once a background scan's list is in use. Both are called
+        under padStateLock. */
+    SampleFolderListing (juce::CriticalSection& padStateLock, const juce::File& folder,
+                         std::function<void (juce::StringArray&&)> use, std::function<void (std::uint32_t)> rollAfterScan);
 
-    /** Lists the processor's sampleFolder within the call and gives true; or, from the window
-        (BackgroundLoads) with a folder of more than entriesWithinAction entries, starts listing
+    /** Lists the folder within the call and gives true; or, from the window (fromWindow) with a
+        folder of more than entriesWithinAction entries, starts listing
         it in the background and gives false: the list is empty until the scan ends, and then
         the pads given (one bit each) re-roll. */
-    bool list (std::uint32_t padsToRollAfterBackgroundScan);
+    bool list (std::uint32_t padsToRollAfterBackgroundScan, bool fromWindow);
     /** Drops a background scan still running: its list will not be used. */
     void cancel();
     /** The files the background scan running has found so far; nothing when none runs. */
@@ -35,12 +38,13 @@ public:
     static constexpr size_t entriesWithinAction = 10000;
 
 private:
-    /** Makes files the folder's list, for the picks and the library. */
-    void use (juce::StringArray&& files);
     /** A background scan's list, on the scan's thread. */
     void finish (int scanNumber, juce::StringArray&& files);
 
-    ValtorineAudioProcessor& processor;
+    juce::CriticalSection& padStateLock;
+    const juce::File& folder;
+    std::function<void (juce::StringArray&&)> use;
+    std::function<void (std::uint32_t)> rollAfterScan;
     /** Counts folder changes, so a background scan's list is used only for the latest. */
     int scanNumber = 0;
     /** A background scan runs for scanNumber; the pads it will re-roll. */

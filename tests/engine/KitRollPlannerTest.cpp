@@ -108,8 +108,9 @@ TEST (KitRollPlanner, ASeedGivesTheSamePlanWhateverOrderTheFolderIsListedIn)
 
     ASSERT_EQ (a.size(), b.size());
 
+    // Each fixture has a folder of its own: the same file is the same name.
     for (size_t i = 0; i < a.size(); ++i)
-        EXPECT_EQ (a[i].path, b[i].path) << "pad " << a[i].pad;
+        EXPECT_EQ (juce::File (a[i].path).getFileName(), juce::File (b[i].path).getFileName()) << "pad " << a[i].pad;
 }
 
 TEST (KitRollPlanner, ARoleWithoutFilesFallsBackAndNeverPickedFilesAreLeftOut)

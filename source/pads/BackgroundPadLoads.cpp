@@ -1,11 +1,10 @@
 #include "BackgroundPadLoads.h"
 
-#include "ValtorineAudioProcessor.h"
+static_assert (BackgroundPadLoads::numPads <= BackgroundPadLoader::maximumPads);
 
-static_assert (ValtorineAudioProcessor::numPads <= BackgroundPadLoader::maximumPads);
-
-BackgroundPadLoads::BackgroundPadLoads (ValtorineAudioProcessor& processorToLoad, SampleLoadPool& pool)
-    : processor (processorToLoad),
+BackgroundPadLoads::BackgroundPadLoads (PadAudio padAudio, ShownPads shown, SampleLoadPool& pool)
+    : audio (std::move (padAudio)),
+      pads (shown),
       loader (pool, [this] (int pad, BackgroundPadLoader::Ticket ticket, const SampleLoadPool::Request& request,
                             std::optional<PreparedSample>&& prepared)
               { finish (pad, ticket, request, std::move (prepared)); })
@@ -15,22 +14,22 @@ BackgroundPadLoads::BackgroundPadLoads (ValtorineAudioProcessor& processorToLoad
 void BackgroundPadLoads::start (int pad, const juce::File& file, const PadMix& mix, OnFailure onFailure,
                                 std::optional<PadMix> playingShape)
 {
-    const juce::ScopedLock padStateWriter (processor.padStateLock);
+    const juce::ScopedLock padStateWriter (pads.lock);
 
     // A pad asked again before its first load ended still shows, if that fails, the sample it
     // plays.
     if (! shownBefore[pad].has_value())
-        shownBefore[pad] = ShownSample { processor.padSampleNames[pad], processor.padSamplePaths[pad],
-                                         processor.padSampleMissing[pad], onFailure,
-                                         playingShape.value_or (processor.padMixes[pad]) };
+        shownBefore[pad] = ShownSample { pads.names[pad], pads.paths[pad],
+                                         pads.missing[pad], onFailure,
+                                         playingShape.value_or (pads.mixes[pad]) };
 
     shownBefore[pad]->onFailure = onFailure;
 
-    processor.padSampleNames[pad] = file.getFileNameWithoutExtension();
-    processor.padSamplePaths[pad] = file.getFullPathName();
-    processor.padSampleMissing[pad] = false;
-    processor.prefetchedSamples[pad].reset();
-    loader.request (pad, { file, processor.hostSampleRate.load(), mix });
+    pads.names[pad] = file.getFileNameWithoutExtension();
+    pads.paths[pad] = file.getFullPathName();
+    pads.missing[pad] = false;
+    audio.forgetPrepared (pad);
+    loader.request (pad, { file, audio.rateNow(), mix });
 }
 
 std::optional<BackgroundPadLoads::OnFailure> BackgroundPadLoads::failureOf (int pad) const
@@ -51,7 +50,7 @@ void BackgroundPadLoads::finish (int pad, BackgroundPadLoader::Ticket ticket, co
                                  std::optional<PreparedSample>&& prepared)
 {
     {
-        const juce::ScopedLock padStateWriter (processor.padStateLock);
+        const juce::ScopedLock padStateWriter (pads.lock);
 
         if (! loader.isCurrent (pad, ticket))
             return;
@@ -68,12 +67,12 @@ void BackgroundPadLoads::finish (int pad, BackgroundPadLoader::Ticket ticket, co
     for (;;)
     {
         {
-            const juce::ScopedLock padStateWriter (processor.padStateLock);
+            const juce::ScopedLock padStateWriter (pads.lock);
 
             if (! ready[pad].has_value() || ready[pad]->ticket != ticket || ! loader.isCurrent (pad, ticket))
                 return; // installed by a block, or superseded
 
-            const juce::ScopedTryLock renderLock (processor.getCallbackLock());
+            const juce::ScopedTryLock renderLock (pads.callbackLock);
 
             if (renderLock.isLocked())
             {
@@ -99,19 +98,19 @@ void BackgroundPadLoads::showFailure (int pad, const SampleLoadPool::Request& re
         return showAgain (pad, *shown);
 
     // As a kit or an undo step does with a file it cannot load: silent under the file's name.
-    processor.markSampleMissing (pad);
+    audio.silenceAsMissing (pad);
 }
 
 void BackgroundPadLoads::install (int pad)
 {
     auto load = std::move (*ready[pad]);
     ready[pad].reset();
-    processor.installPrepared (pad, load.request.file, std::move (load.prepared));
+    audio.takePrepared (pad, load.request.file, std::move (load.prepared));
 
     // Prepared for the rate and the mix of the moment it was asked for; either may have
     // changed since.
-    if (load.request.hostRate != processor.hostSampleRate.load() || ! load.request.mix.shapesLike (processor.padMixes[pad]))
-        processor.installPlayable (pad);
+    if (load.request.hostRate != audio.rateNow() || ! load.request.mix.shapesLike (pads.mixes[pad]))
+        audio.remakeForNow (pad);
 }
 
 void BackgroundPadLoads::installForOfflineBlock()
@@ -126,10 +125,10 @@ void BackgroundPadLoads::installForOfflineBlock()
     while (padsLoading() != 0 && juce::Time::getMillisecondCounterHiRes() < deadline)
     {
         {
-            const juce::ScopedTryLock padStateWriter (processor.padStateLock);
+            const juce::ScopedTryLock padStateWriter (pads.lock);
 
             if (padStateWriter.isLocked())
-                for (int pad = 0; pad < maximumPads; ++pad)
+                for (int pad = 0; pad < numPads; ++pad)
                     if (ready[pad].has_value())
                         install (pad);
         }
@@ -148,7 +147,7 @@ void BackgroundPadLoads::supersede (int pad)
 
 void BackgroundPadLoads::revertAll()
 {
-    for (int pad = 0; pad < maximumPads; ++pad)
+    for (int pad = 0; pad < numPads; ++pad)
     {
         if (const auto shown = shownBefore[pad])
         {
@@ -160,9 +159,9 @@ void BackgroundPadLoads::revertAll()
 
 void BackgroundPadLoads::showAgain (int pad, const ShownSample& shown)
 {
-    processor.padSampleNames[pad] = shown.name;
-    processor.padSamplePaths[pad] = shown.path;
-    processor.padSampleMissing[pad] = shown.missing;
+    pads.names[pad] = shown.name;
+    pads.paths[pad] = shown.path;
+    pads.missing[pad] = shown.missing;
     // The mix says again how the audio it plays is shaped; its other settings stay.
-    processor.padMixes[pad] = processor.padMixes[pad].withShapeOf (shown.shape);
+    pads.mixes[pad] = pads.mixes[pad].withShapeOf (shown.shape);
 }

@@ -1,19 +1,21 @@
 #pragma once
 
-#include "values/PadMix.h"
 #include "loading/BackgroundPadLoader.h"
+#include "loading/SampleLoader.h"
+
+#include <functional>
+#include "values/PadMix.h"
 
 #include <cstdint>
 #include <optional>
 
-class ValtorineAudioProcessor;
-
-/** Takes a processor's pad loads that run in the background from their start to the pad. A
+/** Takes pad loads that run in the background from their start to the pad. A
     pad shows its new file's name and path at once and plays its earlier audio until the new
     audio is installed; offline, a block waiting for it installs it itself. A load that fails
     shows the pad as before (or silent and marked missing) and is reported; one that anything
-    else overtakes is dropped. Reaches into the processor's pad data as its friend, under
-    padStateLock, as KitApplier does. */
+    else overtakes is dropped. Works on the pads' names, paths, missing marks and mixes through
+    references, under the pads' lock, and gives the pads their audio through the steps of the
+    pads' owner (PadAudio), so that it knows nothing of who owns them. */
 class BackgroundPadLoads
 {
 public:
@@ -26,7 +28,36 @@ public:
         markMissing
     };
 
-    BackgroundPadLoads (ValtorineAudioProcessor& processor, SampleLoadPool& pool);
+    static constexpr int numPads = 12;
+
+    /** What a pad shows, which a load changes at once and a failure changes back. */
+    struct ShownPads
+    {
+        juce::CriticalSection& lock;
+        /** Held by the plug-in clients around every block: a load is installed under it. */
+        const juce::CriticalSection& callbackLock;
+        juce::String (&names)[numPads];
+        juce::String (&paths)[numPads];
+        bool (&missing)[numPads];
+        PadMix (&mixes)[numPads];
+    };
+
+    /** The pads' owner's steps a load ends with; each called under the pads' lock. */
+    struct PadAudio
+    {
+        /** Makes the prepared file the pad's sample. */
+        std::function<void (int pad, const juce::File& file, PreparedSample&& prepared)> takePrepared;
+        /** Makes the pad's audio again from its original, for the rate and mix of now. */
+        std::function<void (int pad)> remakeForNow;
+        /** Makes the pad silent under the name and path it shows. */
+        std::function<void (int pad)> silenceAsMissing;
+        /** Lets go of a file prepared ahead for the pad: a newer load replaces it. */
+        std::function<void (int pad)> forgetPrepared;
+        /** The rate the pads' audio is made for; 0 before the host gave one. */
+        std::function<double()> rateNow;
+    };
+
+    BackgroundPadLoads (PadAudio padAudio, ShownPads shown, SampleLoadPool& pool);
 
     /** Gives the pad the file's name and path and prepares the file for the mix in the
         background. playingShape: the tune, length and reverse of the audio the pad plays
@@ -55,7 +86,7 @@ public:
     /** The names of the files that failed to load since the last call; under padStateLock. */
     juce::StringArray takeFailures() { return std::exchange (failures, {}); }
 
-    /** Returns once nothing finishes into the processor any more. */
+    /** Returns once nothing finishes into the pads any more. */
     void shutDown() { loader.shutDown(); }
 
     /** The longest an offline block waits for pads still loading; a file that takes longer is
@@ -81,8 +112,6 @@ private:
         PreparedSample prepared;
     };
 
-    static constexpr int maximumPads = BackgroundPadLoader::maximumPads;
-
     /** A load's result, on a loader worker: installed unless superseded meanwhile. */
     void finish (int pad, BackgroundPadLoader::Ticket ticket, const SampleLoadPool::Request& request,
                  std::optional<PreparedSample>&& prepared);
@@ -91,9 +120,10 @@ private:
     void install (int pad);
     void showAgain (int pad, const ShownSample& shown);
 
-    ValtorineAudioProcessor& processor;
-    std::optional<ShownSample> shownBefore[maximumPads];
-    std::optional<ReadyLoad> ready[maximumPads];
+    PadAudio audio;
+    ShownPads pads;
+    std::optional<ShownSample> shownBefore[numPads];
+    std::optional<ReadyLoad> ready[numPads];
     juce::StringArray failures;
     /** Last, so that it stops, waiting for a decode it is running, before anything it finishes
         into goes. */

@@ -1,6 +1,9 @@
 #include "PadRateChange.h"
 
-#include "ValtorineAudioProcessor.h"
+#include "pads/PadSlots.h"
+#include "playing/PadEngine.h"
+
+#include <vector>
 
 namespace
 {
@@ -12,7 +15,10 @@ juce::AudioBuffer<float> viewOf (const juce::AudioBuffer<float>& audio)
 }
 } // namespace
 
-PadRateChange::PadRateChange (ValtorineAudioProcessor& processorToPrepare) : processor (processorToPrepare) {}
+PadRateChange::PadRateChange (juce::CriticalSection& lock, PadSlots& padsToConvert, PadEngine& engineToTell)
+    : padStateLock (lock), pads (padsToConvert), engine (engineToTell)
+{
+}
 
 void PadRateChange::prepare (double sampleRate)
 {
@@ -25,79 +31,71 @@ void PadRateChange::prepare (double sampleRate)
         DecodedSample original;
         juce::AudioBuffer<float> playing;
         PadMix mix;
-        ValtorineAudioProcessor::PlayableUpdate update;
+        PadSlots::PlayableUpdate update;
     };
 
     std::vector<Conversion> conversions;
 
     {
-        const juce::ScopedLock padStateWriter (processor.padStateLock);
-        processor.padEngine.setSampleRate (sampleRate);
+        const juce::ScopedLock padStateWriter (padStateLock);
+        engine.setSampleRate (sampleRate);
 
-        if (sampleRate <= 0.0 || sampleRate == processor.hostSampleRate)
+        if (sampleRate <= 0.0 || sampleRate == pads.hostRate())
             return;
 
         // Set first: whatever loads from now on is prepared for the new rate.
-        processor.hostSampleRate = sampleRate;
+        pads.setHostRate (sampleRate);
 
-        for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+        for (int pad = 0; pad < PadSlots::numPads; ++pad)
         {
-            processor.keepOriginalIfShaped (pad);
+            pads.keepOriginalIfShaped (pad);
 
-            if (const auto& decoded = processor.padDecodedSamples[pad]; decoded.sampleRate > 0.0)
-                conversions.push_back ({ pad, processor.padAudioGenerations[pad], { viewOf (decoded.audio), decoded.sampleRate },
-                                         viewOf (processor.padBuffers[pad]), processor.padMixes[pad], {} });
+            if (const auto& decoded = pads.originalOf (pad); decoded.sampleRate > 0.0)
+                conversions.push_back ({ pad, pads.generationOf (pad), { viewOf (decoded.audio), decoded.sampleRate },
+                                         viewOf (pads.playingAudioOf (pad)), pads.mixOf (pad), {} });
         }
 
         converting = true;
+        pads.keepRetiredAudio (true);
     }
 
     // Every pad converted at once, without the pads' lock: a window action meanwhile does not
     // wait for it, and audio a pad lets go of meanwhile is retired, not freed, until the end.
-    processor.loadPool->runAll (static_cast<int> (conversions.size()), [&] (int index)
+    pads.loadPool().runAll (static_cast<int> (conversions.size()), [&] (int index)
     {
         auto& conversion = conversions[static_cast<size_t> (index)];
-        conversion.update = ValtorineAudioProcessor::playableUpdateFrom (conversion.original, conversion.playing,
+        conversion.update = PadSlots::playableUpdateFrom (conversion.original, conversion.playing,
                                                                          conversion.mix, sampleRate);
     });
 
     std::vector<juce::AudioBuffer<float>> freed;
 
     {
-        const juce::ScopedLock padStateWriter (processor.padStateLock);
+        const juce::ScopedLock padStateWriter (padStateLock);
 
         for (auto& conversion : conversions)
         {
             const auto pad = conversion.pad;
 
             // Loaded or silenced meanwhile: its audio was made for the new rate already.
-            if (processor.padAudioGenerations[pad] != conversion.generation)
+            if (pads.generationOf (pad) != conversion.generation)
                 continue;
 
             // Shaped again meanwhile without new audio yet (a new shape on its way in the
             // background): made again with its mix as it is now.
-            const auto installed = conversion.mix.shapesLike (processor.padMixes[pad])
-                                       ? processor.applyPlayableUpdate (pad, std::move (conversion.update))
-                                       : processor.installPlayable (pad);
+            const auto installed = conversion.mix.shapesLike (pads.mixOf (pad))
+                                       ? pads.applyPlayableUpdate (pad, std::move (conversion.update))
+                                       : pads.installPlayable (pad);
 
             // Should a new shape on its way in the background fail, the mix stays as the pad
             // now plays.
             if (installed)
-                processor.backgroundPadLoads.notePlayingShape (pad, processor.padMixes[pad]);
+                pads.backgroundLoads().notePlayingShape (pad, pads.mixOf (pad));
         }
 
         // What the pads let go of, the audio just replaced included, is freed after the lock.
         converting = false;
-        freed.swap (retired);
+        pads.keepRetiredAudio (false);
+        freed = pads.takeRetiredAudio();
     }
-}
-
-void PadRateChange::retire (juce::AudioBuffer<float>&& audio)
-{
-    // The conversion may be reading it: kept until the change ends. Otherwise freed here,
-    // outside the callback lock.
-    if (converting)
-        retired.push_back (std::move (audio));
-    else
-        juce::AudioBuffer<float> freedNow (std::move (audio));
 }
