@@ -1,12 +1,12 @@
 #include "ClassifyCommand.h"
 
 #include "ArgumentParser.h"
+#include "ClassifySurvey.h"
 #include "CommandErrors.h"
 #include "FieldEscaper.h"
 #include "ProgressBar.h"
 #include "SoundJudgement.h"
-#include "library/FileCategoriser.h"
-#include "picking/SampleFolderScanner.h"
+#include "library/SampleIndexDatabase.h"
 
 #include <array>
 #include <atomic>
@@ -19,27 +19,26 @@
 
 namespace
 {
-struct FoundFile
-{
-    juce::File file;
-    juce::File root;
-};
+// Analysed files reach the index in batches: one transaction each, as the plug-in writes them.
+constexpr size_t indexBatchSize = 64;
 
-/** Categorises files on every core, and hands the results out in the files' order as soon as
-    each is ready, so output streams while later files are still being analysed. */
-class OrderedCategorising
+/** Analyses the given files' sounds on every core, and hands the results out in the files' order
+    as soon as each is ready, so output streams while later files are still being analysed. */
+class OrderedAnalysis
 {
 public:
-    OrderedCategorising (const std::vector<FoundFile>& filesToCategorise, const FileCategoriser& fileCategoriser)
-        : files (filesToCategorise), categoriser (fileCategoriser), results (files.size())
+    using Sound = std::optional<SoundFeatures>;
+
+    explicit OrderedAnalysis (std::vector<juce::File> filesToAnalyse)
+        : files (std::move (filesToAnalyse)), results (files.size())
     {
-        const auto numWorkers = juce::jmax (1, juce::jmin (juce::SystemStats::getNumCpus(), static_cast<int> (files.size())));
+        const auto numWorkers = juce::jmin (juce::SystemStats::getNumCpus(), static_cast<int> (files.size()));
 
         for (int i = 0; i < numWorkers; ++i)
             workers.emplace_back ([this] { work(); });
     }
 
-    ~OrderedCategorising()
+    ~OrderedAnalysis()
     {
         nextFile = files.size(); // any files not yet started are left alone
 
@@ -47,11 +46,11 @@ public:
             worker.join();
     }
 
-    FileCategoriser::Result waitFor (size_t index)
+    Sound waitFor (size_t index)
     {
         std::unique_lock<std::mutex> lock (mutex);
         resultReady.wait (lock, [&] { return results[index].has_value(); });
-        return *results[index];
+        return std::move (*results[index]);
     }
 
 private:
@@ -59,25 +58,35 @@ private:
     {
         for (auto index = nextFile++; index < files.size(); index = nextFile++)
         {
-            const auto result = categoriser.categorise (files[index].file, files[index].root);
+            auto sound = SoundJudgement::analyse (files[index]);
 
             {
                 const std::lock_guard<std::mutex> lock (mutex);
-                results[index] = result;
+                results[index] = std::move (sound);
             }
 
             resultReady.notify_all();
         }
     }
 
-    const std::vector<FoundFile>& files;
-    const FileCategoriser& categoriser;
-    std::vector<std::optional<FileCategoriser::Result>> results;
+    const std::vector<juce::File> files;
+    std::vector<std::optional<Sound>> results;
     std::atomic<size_t> nextFile { 0 };
     std::mutex mutex;
     std::condition_variable resultReady;
     std::vector<std::thread> workers;
 };
+
+std::vector<juce::File> filesToAnalyse (const std::vector<ClassifySurvey::File>& files)
+{
+    std::vector<juce::File> toAnalyse;
+
+    for (const auto& file : files)
+        if (! file.known.has_value())
+            toAnalyse.emplace_back (file.file.path);
+
+    return toAnalyse;
+}
 } // namespace
 
 int ClassifyCommand::run (const juce::StringArray& arguments)
@@ -102,34 +111,56 @@ int ClassifyCommand::run (const juce::StringArray& arguments)
         roots.push_back (folder);
     }
 
-    std::vector<FoundFile> files;
-
-    for (const auto& root : roots)
-        for (const auto& path : SampleFolderScanner::findSampleFiles (root))
-            files.push_back ({ juce::File (path), root });
-
-    const FileCategoriser categoriser (SoundJudgement::analyse, ! parsed.hasFlag ("--ignore-names"));
+    const auto useNames = ! parsed.hasFlag ("--ignore-names");
+    SampleIndexDatabase index;
+    const auto files = ClassifySurvey::survey (index, roots, useNames);
     std::array<int, DrumCategories::count> counts {};
 
     {
-        OrderedCategorising categorising (files, categoriser);
+        OrderedAnalysis analysis (filesToAnalyse (files));
+        size_t analysed = 0;
+        std::vector<std::pair<juce::String, SampleIndexDatabase::Entry>> indexBatch;
         ProgressBar progress ("classify", static_cast<int> (files.size()));
 
         for (size_t i = 0; i < files.size(); ++i)
         {
-            const auto result = categorising.waitFor (i);
-            ++counts[static_cast<size_t> (result.category)];
+            const auto& [file, known] = files[i];
+            auto result = known;
 
-            const auto line = juce::String (DrumCategories::identifier (result.category)) + "\t"
-                              + DrumCategories::identifier (result.source) + "\t"
-                              + FieldEscaper::escape (files[i].file.getFullPathName()) + "\n";
+            if (! result.has_value())
+            {
+                const auto knowledge = LibrarySurvey::knowledgeFrom (file.byName, analysis.waitFor (analysed++));
+                result = useNames ? CategoryDecision::Result { knowledge.category, knowledge.source }
+                                  : CategoryDecision::decide (std::nullopt, knowledge.features);
+
+                // A file that vanished or changed while listed is not worth remembering.
+                if (file.size >= 0)
+                    indexBatch.emplace_back (file.path, LibrarySurvey::indexEntryFor (file, knowledge));
+
+                if (indexBatch.size() >= indexBatchSize)
+                {
+                    index.store (indexBatch);
+                    indexBatch.clear();
+                }
+            }
+
+            ++counts[static_cast<size_t> (result->category)];
+
+            const auto line = juce::String (DrumCategories::identifier (result->category)) + "\t"
+                              + DrumCategories::identifier (result->source) + "\t"
+                              + FieldEscaper::escape (file.path) + "\n";
             std::cout << line.toStdString();
 
             progress.show (static_cast<int> (i + 1));
         }
 
         std::cout.flush();
+        index.store (indexBatch);
     }
+
+    // The results stand without the index; the next run just analyses again what it missed.
+    if (index.getProblem().isNotEmpty())
+        std::cerr << "norvik: " << index.getProblem() << '\n';
 
     for (const auto category : DrumCategories::all)
         std::cerr << DrumCategories::identifier (category) << '\t' << counts[static_cast<size_t> (category)] << '\n';

@@ -183,18 +183,12 @@ void LibraryAnalyser::runPassWith (SampleIndexDatabase& index, const Request& re
         if (passShouldStop (generation))
             break;
 
-        auto features = SoundFeatures::analyse (juce::File (pending.path), formats);
-        const auto knowledge = LibrarySurvey::knowledgeFrom (pending.byName, features);
-        SampleIndexDatabase::Entry entry { pending.size, pending.modifiedMs, {}, knowledge.category, knowledge.source };
-
-        if (features.has_value())
-            entry.features = features->toBlob();
-
+        const auto knowledge = LibrarySurvey::knowledgeFrom (pending.byName, SoundFeatures::analyse (juce::File (pending.path), formats));
         batch.emplace_back (pending.path, knowledge);
 
         // A file that vanished or changed while listed is not worth remembering.
         if (pending.size >= 0)
-            indexBatch.emplace_back (pending.path, std::move (entry));
+            indexBatch.emplace_back (pending.path, LibrarySurvey::indexEntryFor (pending, knowledge));
 
         if (batch.size() >= batchSize)
             flush();

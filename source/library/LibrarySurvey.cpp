@@ -41,6 +41,16 @@ SampleCatalogue::Knowledge LibrarySurvey::knowledgeFrom (const std::optional<Nam
     return known;
 }
 
+SampleIndexDatabase::Entry LibrarySurvey::indexEntryFor (const FileToAnalyse& file, const SampleCatalogue::Knowledge& knowledge)
+{
+    SampleIndexDatabase::Entry entry { file.size, file.modifiedMs, {}, knowledge.category, knowledge.source };
+
+    if (knowledge.features.has_value())
+        entry.features = knowledge.features->toBlob();
+
+    return entry;
+}
+
 LibrarySurvey::Indexed LibrarySurvey::catalogueFromIndex (SampleIndexDatabase& index, const juce::File& root,
                                                           size_t expectedEntries)
 {

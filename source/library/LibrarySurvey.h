@@ -62,4 +62,8 @@ public:
         be decoded), as CategoryDecision joins them. */
     static SampleCatalogue::Knowledge knowledgeFrom (const std::optional<NameCategoriser::Decision>& byName,
                                                      std::optional<SoundFeatures> features);
+
+    /** What the index keeps of an analysed file: its stamps, its sound and the category its
+        names and sound give together, whoever analysed it. */
+    static SampleIndexDatabase::Entry indexEntryFor (const FileToAnalyse& file, const SampleCatalogue::Knowledge& knowledge);
 };

@@ -1,6 +1,7 @@
 #include "HostileHeaders.h"
 #include "TestAudioFiles.h"
 #include "kit/KitDocument.h"
+#include "library/SampleIndexDatabase.h"
 #include "values/DrumCategory.h"
 #include "picking/SampleFolderScanner.h"
 
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 extern char** environ;
@@ -202,6 +204,91 @@ TEST_F (NorvikCommand, ClassifyIgnoringNamesDecidesEveryFileBySound)
 
     // A file that cannot be decoded is other.
     EXPECT_TRUE (result.out.contains ("other\taudio\t" + samples.getChildFile ("Snare broken.wav").getFullPathName() + "\n")) << result.out;
+}
+
+namespace
+{
+/** A classify run's output line for the file, without its path. */
+juce::String lineFor (const Finished& result, const juce::File& file)
+{
+    for (const auto& line : linesOf (result.out))
+        if (line.endsWith ("\t" + file.getFullPathName()))
+            return line.dropLastCharacters (file.getFullPathName().length() + 1);
+
+    return {};
+}
+
+/** Replaces a file's bytes with as many that decode to nothing, keeping its size and
+    modification time: only an index that is read can still know its sound. */
+void spoilKeepingStamps (const juce::File& file)
+{
+    // The framework sets modification times to the second; the index compares milliseconds.
+    const std::filesystem::path path (file.getFullPathName().toStdString());
+    const auto modified = std::filesystem::last_write_time (path);
+    juce::MemoryBlock noise (static_cast<size_t> (file.getSize()), false);
+    noise.fillWith (0x5a);
+    ASSERT_TRUE (file.replaceWithData (noise.getData(), noise.getSize()));
+    std::filesystem::last_write_time (path, modified);
+}
+} // namespace
+
+TEST_F (NorvikCommand, ClassifyKeepsWhatItAnalysesInTheSampleIndexAndReadsItBackWhileFilesAreUnchanged)
+{
+    const auto kick = samples.getChildFile ("Kicks/Kick 1.wav"); // the names settle it
+    const auto crashRide = samples.getChildFile ("Crash Ride.wav"); // the names leave crash or ride open
+    const auto take = samples.getChildFile ("Take 1.wav"); // the names say nothing
+    writeHit (kick, 100);
+    writeHit (crashRide, 3000, 0.2f);
+    writeHit (take, 2000);
+    samples.getChildFile ("broken.wav").replaceWithText ("not audio");
+    const auto indexFile = home.getChildFile (".cache/Tarnwick/Norvik/sample-index.sqlite");
+
+    const auto first = run ({ "classify", samples.getFullPathName() });
+    ASSERT_EQ (first.exitStatus, 0) << first.err;
+
+    // Only what was decoded is kept, under the category the plug-in would give it.
+    auto indexed = SampleIndexDatabase (indexFile).entriesBelow (samples);
+    EXPECT_EQ (indexed.size(), 3u);
+    EXPECT_EQ (indexed.count (kick.getFullPathName()), 0u);
+    ASSERT_EQ (indexed.count (take.getFullPathName()), 1u);
+    EXPECT_FALSE (indexed.at (take.getFullPathName()).features.isEmpty());
+    EXPECT_EQ (indexed.at (take.getFullPathName()).size, take.getSize());
+
+    // A warm index gives --ignore-names the same answers as none: the category stored beside a
+    // sound was decided with the names, and this file shows that it differs from the sound's own.
+    const auto otherHome = temporary.getChild ("other home");
+    ASSERT_TRUE (otherHome.createDirectory());
+    const auto soundOnly = run ({ "classify", "--ignore-names", samples.getFullPathName() });
+    const auto soundOnlyWithoutIndex = runNorvik ({ "classify", "--ignore-names", samples.getFullPathName() }, otherHome);
+    ASSERT_EQ (soundOnly.exitStatus, 0) << soundOnly.err;
+    EXPECT_EQ (soundOnly.out, soundOnlyWithoutIndex.out);
+    EXPECT_NE (lineFor (soundOnly, crashRide), lineFor (first, crashRide));
+
+    // The kick, analysed for --ignore-names, is kept as its names say, as the plug-in reads it.
+    indexed = SampleIndexDatabase (indexFile).entriesBelow (samples);
+    ASSERT_EQ (indexed.count (kick.getFullPathName()), 1u);
+    EXPECT_EQ (indexed.at (kick.getFullPathName()).category, DrumCategory::kick);
+    EXPECT_EQ (indexed.at (kick.getFullPathName()).source, CategorySource::name);
+
+    // Unchanged stamps: the sounds come from the index, so spoiling the files changes nothing.
+    for (const auto& file : { crashRide, take })
+        spoilKeepingStamps (file);
+
+    for (const auto* ignoreNames : { "", "--ignore-names" })
+    {
+        juce::StringArray arguments { "classify", ignoreNames, samples.getFullPathName() };
+        arguments.removeEmptyStrings();
+        const auto again = run (arguments);
+        ASSERT_EQ (again.exitStatus, 0) << again.err;
+        EXPECT_EQ (again.out, *ignoreNames == 0 ? first.out : soundOnly.out) << ignoreNames;
+        EXPECT_EQ (again.err, *ignoreNames == 0 ? first.err : soundOnly.err) << ignoreNames;
+    }
+
+    // A new modification time has the file analysed again.
+    ASSERT_TRUE (take.setLastModificationTime (take.getLastModificationTime() + juce::RelativeTime::seconds (2)));
+    const auto changed = run ({ "classify", samples.getFullPathName() });
+    EXPECT_EQ (lineFor (changed, take), "other\taudio");
+    EXPECT_EQ (lineFor (changed, crashRide), lineFor (first, crashRide));
 }
 
 TEST_F (NorvikCommand, FilesWithHostileHeadersAreOtherToClassifyAndNeverPlayedByRender)
