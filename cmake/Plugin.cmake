@@ -73,6 +73,16 @@ target_link_libraries(NorvikEngine INTERFACE Norvik juce::juce_recommended_confi
 # Debian's JUCE writes a relative URI into the manifest; hosts built on lilv need an absolute one.
 if(TARGET Norvik_LV2)
     target_compile_definitions(Norvik_LV2 PRIVATE JucePlugin_LV2URI="${NORVIK_LV2_URI}")
+
+    # The framework's generator writes the .ttl files in the LV2 target's first post-build step;
+    # this one, added after it, corrects what lv2_validate rejects in them. A change to the script
+    # relinks the target, so both run again.
+    set(NORVIK_LV2_CORRECTION "${CMAKE_CURRENT_LIST_DIR}/CorrectLv2Description.cmake")
+    add_custom_command(TARGET Norvik_LV2 POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" "-DBUNDLE=$<TARGET_FILE_DIR:Norvik_LV2>" "-DURI=${NORVIK_LV2_URI}"
+                -P "${NORVIK_LV2_CORRECTION}"
+        VERBATIM)
+    set_property(TARGET Norvik_LV2 APPEND PROPERTY LINK_DEPENDS "${NORVIK_LV2_CORRECTION}")
 endif()
 
 # The render loops (mixing, soft clip) rely on the vectoriser, which -O2 keeps mostly off.

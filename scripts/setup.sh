@@ -3,6 +3,7 @@
 # Usage: scripts/setup.sh [--tests]   (--tests adds what only the test command uses)
 set -euo pipefail
 
+# lv2-dev's lv2_validate runs sordi's sord_validate: the host tests validate the LV2 bundle.
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   juce-modules-source
@@ -11,7 +12,7 @@ packages=(
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  lilv-utils lv2-dev xvfb xauth x11-apps imagemagick librsvg2-bin fonts-dejavu-core sox lame
+  lilv-utils lv2-dev sordi xvfb xauth x11-apps imagemagick librsvg2-bin fonts-dejavu-core sox lame
 )
 
 # The DAW round trip (tests/daw/): a real, headless Ardour, its scripts (Python) and gdb,

@@ -213,21 +213,63 @@ TEST_P (PluginHost, RestoredPadPlaysAndStateCarriesToASecondInstance)
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, testing::Values (Format::vst3, Format::lv2),
                           [] (const testing::TestParamInfo<Format>& info) { return formatName (info.param); });
 
+namespace
+{
+struct ToolRun
+{
+    juce::String output; // standard output and error together
+    juce::uint32 exitCode = 255;
+};
+
+ToolRun runTool (const juce::StringArray& command)
+{
+    juce::ChildProcess tool;
+    ToolRun run;
+
+    if (! tool.start (command))
+        return { "could not start " + command[0] };
+
+    run.output = tool.readAllProcessOutput();
+    tool.waitForProcessToFinish (30000);
+    run.exitCode = tool.getExitCode();
+    return run;
+}
+} // namespace
+
 TEST (Lv2Bundle, Lv2infoFindsThePlugin)
 {
-    juce::ChildProcess lv2info;
-    const auto command = "env HOME=" + lv2Home().home.getFolder().getFullPathName() + " lv2info " + juce::String (NORVIK_LV2_URI);
-    ASSERT_TRUE (lv2info.start (command));
-    const auto output = lv2info.readAllProcessOutput();
-    lv2info.waitForProcessToFinish (30000);
+    const auto [output, exitCode] = runTool ({ "env", "HOME=" + lv2Home().home.getFolder().getFullPathName(), "lv2info", NORVIK_LV2_URI });
 
-    EXPECT_EQ (lv2info.getExitCode(), 0u) << output;
+    EXPECT_EQ (exitCode, 0u) << output;
     EXPECT_TRUE (output.contains ("Norvik")) << output;
     EXPECT_TRUE (output.contains ("Instrument Plugin")) << output;
 
     // Two audio outputs and no audio inputs: hosts leave optional input ports unconnected.
     EXPECT_TRUE (output.contains ("audio_out_1") && output.contains ("audio_out_2")) << output;
     EXPECT_FALSE (output.contains ("audio_in")) << output;
+}
+
+/** The description the framework generates is corrected after the build
+    (cmake/CorrectLv2Description.cmake); the validator checks it against the installed LV2
+    vocabularies, as a strict host would. */
+TEST (Lv2Bundle, DescriptionPassesTheLv2Validator)
+{
+    juce::StringArray command { "lv2_validate" };
+
+    for (const auto* name : { "manifest.ttl", "dsp.ttl", "ui.ttl" })
+    {
+        const auto ttl = juce::File (NORVIK_LV2_BUNDLE).getChildFile (name);
+        ASSERT_TRUE (ttl.existsAsFile()) << ttl.getFullPathName();
+        command.add (ttl.getFullPathName());
+    }
+
+    ASSERT_EQ (juce::File (NORVIK_LV2_BUNDLE).getNumberOfChildFiles (juce::File::findFiles, "*.ttl"), 3);
+    const auto [output, exitCode] = runTool (command);
+
+    EXPECT_EQ (exitCode, 0u) << output;
+    EXPECT_TRUE (output.contains ("Found 0 errors")) << output;
+    EXPECT_FALSE (output.contains ("error:")) << output;
+    EXPECT_FALSE (output.contains ("warning:")) << output;
 }
 
 int main (int argc, char** argv)
