@@ -2,6 +2,7 @@
 
 #include "export/ExportFileNames.h"
 #include "export/PadNoteMap.h"
+#include "export/PadTasks.h"
 #include "loading/SampleFormats.h"
 #include "loading/SampleLoader.h"
 #include "loading/SampleShaper.h"
@@ -86,59 +87,63 @@ ExportablePads::Collected ExportablePads::collect (const PlayingKit& playing, do
     }
 
     const auto gains = MixGains::compute (mixes, trims);
-    juce::AudioFormatManager formats;
-    SampleFormats::registerAll (formats);
-    Collected collected;
+    std::array<std::optional<juce::String>, KitModel::numPads> reasons;
+    std::vector<int> toDecode;
 
     for (size_t index = 0; index < kit.pads.size(); ++index)
     {
         const auto& source = kit.pads[index];
-        const auto pad = static_cast<int> (index);
 
         if ((padMask & (1u << index)) == 0)
             continue;
 
-        auto leaveOut = [&] (const juce::String& reason) { collected.leftOut.push_back ({ pad, reason }); };
-
         if (source.samplePath.isEmpty())
+            reasons[index] = "no sample";
+        else if (source.sampleMissing || ! juce::File::createFileWithoutCheckingPath (source.samplePath).existsAsFile())
+            reasons[index] = "sample missing: " + source.samplePath;
+        else if (gains[index].left == 0.0f && gains[index].right == 0.0f)
+            reasons[index] = whySilent (source.mix);
+        else
+            toDecode.push_back (static_cast<int> (index));
+    }
+
+    // Decoded together: a format manager serves one thread, so each pad gets its own.
+    std::array<std::optional<DecodedSample>, KitModel::numPads> decoded;
+    PadTasks::runEach (static_cast<int> (toDecode.size()), [&] (int task)
+    {
+        const auto index = static_cast<size_t> (toDecode[static_cast<size_t> (task)]);
+        juce::AudioFormatManager formats;
+        SampleFormats::registerAll (formats);
+        decoded[index] = SampleLoader::decode (formats, juce::File (kit.pads[index].samplePath), rate);
+        return juce::Result::ok();
+    });
+
+    Collected collected;
+
+    for (const auto pad : toDecode)
+    {
+        const auto index = static_cast<size_t> (pad);
+        const auto& source = kit.pads[index];
+        auto& sample = decoded[index];
+
+        if (! sample.has_value())
         {
-            leaveOut ("no sample");
+            reasons[index] = "cannot read " + source.samplePath;
             continue;
         }
 
-        const auto file = juce::File::createFileWithoutCheckingPath (source.samplePath);
+        const auto keptFrames = source.mix.lengthMs.has_value() ? std::round (*source.mix.lengthMs / 1000.0 * sample->sampleRate) : 1.0;
 
-        if (source.sampleMissing || ! file.existsAsFile())
+        if (isSilent (sample->audio) || keptFrames < 1.0)
         {
-            leaveOut ("sample missing: " + source.samplePath);
-            continue;
-        }
-
-        if (gains[index].left == 0.0f && gains[index].right == 0.0f)
-        {
-            leaveOut (whySilent (source.mix));
-            continue;
-        }
-
-        auto decoded = SampleLoader::decode (formats, file, rate);
-
-        if (! decoded.has_value())
-        {
-            leaveOut ("cannot read " + source.samplePath);
-            continue;
-        }
-
-        const auto keptFrames = source.mix.lengthMs.has_value() ? std::round (*source.mix.lengthMs / 1000.0 * decoded->sampleRate) : 1.0;
-
-        if (isSilent (decoded->audio) || keptFrames < 1.0)
-        {
-            leaveOut ("silent sample: " + source.samplePath);
+            reasons[index] = "silent sample: " + source.samplePath;
             continue;
         }
 
         ExportablePad exportable;
         exportable.pad = pad;
-        exportable.sampleName = source.sampleName.isNotEmpty() ? source.sampleName : file.getFileNameWithoutExtension();
+        exportable.sampleName = source.sampleName.isNotEmpty() ? source.sampleName
+                                                               : juce::File (source.samplePath).getFileNameWithoutExtension();
         exportable.role = source.role;
         exportable.mix = source.mix;
         exportable.levelDb = source.mix.levelDb + trims[index];
@@ -146,9 +151,13 @@ ExportablePads::Collected ExportablePads::collect (const PlayingKit& playing, do
         exportable.notes = PadNoteMap::notesOf (pad, kit.gmKitMode);
         exportable.mainNote = PadNoteMap::mainNoteOf (pad, kit.gmKitMode);
         exportable.noteLabel = PadNoteMap::labelOf (pad, kit.gmKitMode);
-        exportable.original = std::move (*decoded);
+        exportable.original = std::move (*sample);
         collected.pads.push_back (std::move (exportable));
     }
+
+    for (size_t index = 0; index < reasons.size(); ++index)
+        if (reasons[index].has_value())
+            collected.leftOut.push_back ({ static_cast<int> (index), *reasons[index] });
 
     return collected;
 }

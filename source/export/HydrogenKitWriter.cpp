@@ -1,6 +1,7 @@
 #include "export/HydrogenKitWriter.h"
 
 #include "export/ExportFileWriter.h"
+#include "export/PadTasks.h"
 #include "export/TarGzArchive.h"
 
 namespace
@@ -161,17 +162,21 @@ juce::Result HydrogenKitWriter::write (const std::vector<ExportablePad>& pads, b
     juce::StringArray fileNames;
 
     for (const auto& pad : pads)
+        fileNames.add (pad.fileStem() + ".wav");
+
+    const auto samplesWritten = PadTasks::runEach (static_cast<int> (pads.size()), [&] (int i)
     {
+        const auto& pad = pads[static_cast<size_t> (i)];
         const auto audio = pad.shapedAtOwnRate (! pitchFits (pad.mix));
 
         if (! audio.has_value())
             return juce::Result::fail ("cannot shape the sample of pad " + juce::String (pad.pad + 1));
 
-        fileNames.add (pad.fileStem() + ".wav");
+        return ExportFileWriter::writeWav (kitFolder.getChildFile (fileNames[i]), *audio, pad.original.sampleRate);
+    });
 
-        if (auto written = ExportFileWriter::writeWav (kitFolder.getChildFile (fileNames.strings.getLast()), *audio, pad.original.sampleRate); written.failed())
-            return written;
-    }
+    if (samplesWritten.failed())
+        return samplesWritten;
 
     if (auto written = ExportFileWriter::writeText (kitFolder.getChildFile ("drumkit.xml"), drumkitXml (pads, gmKitMode, kitName, fileNames, notes)); written.failed())
         return written;

@@ -1,6 +1,7 @@
 #include "export/PadSamplesWriter.h"
 
 #include "export/ExportFileWriter.h"
+#include "export/PadTasks.h"
 
 namespace
 {
@@ -29,19 +30,21 @@ juce::Result PadSamplesWriter::write (const std::vector<ExportablePad>& pads, bo
         << "# MIDI notes<TAB>file\n";
 
     for (const auto& pad : pads)
+        map << noteList (pad.notes) << "\t" << pad.fileStem() << ".wav\n";
+
+    const auto hitsWritten = PadTasks::runEach (static_cast<int> (pads.size()), [&] (int i)
     {
+        const auto& pad = pads[static_cast<size_t> (i)];
         const auto hit = pad.hitAt (rate);
 
         if (! hit.has_value())
             return juce::Result::fail ("cannot render pad " + juce::String (pad.pad + 1));
 
-        const auto fileName = pad.fileStem() + ".wav";
+        return ExportFileWriter::writeWav (kitFolder.getChildFile (pad.fileStem() + ".wav"), *hit, rate);
+    });
 
-        if (auto written = ExportFileWriter::writeWav (kitFolder.getChildFile (fileName), *hit, rate); written.failed())
-            return written;
-
-        map << noteList (pad.notes) << "\t" << fileName << "\n";
-    }
+    if (hitsWritten.failed())
+        return hitsWritten;
 
     return ExportFileWriter::writeText (kitFolder.getChildFile (mapFileName), map);
 }

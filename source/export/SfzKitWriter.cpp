@@ -2,6 +2,7 @@
 
 #include "export/ExportFileWriter.h"
 #include "export/PadNoteMap.h"
+#include "export/PadTasks.h"
 
 namespace
 {
@@ -126,7 +127,11 @@ juce::Result SfzKitWriter::write (const std::vector<ExportablePad>& pads, bool g
     juce::StringArray fileNames;
 
     for (const auto& pad : pads)
+        fileNames.add (pad.fileStem() + ".wav");
+
+    const auto samplesWritten = PadTasks::runEach (static_cast<int> (pads.size()), [&] (int i)
     {
+        const auto& pad = pads[static_cast<size_t> (i)];
         auto audio = pad.shapedAtOwnRate (false);
 
         if (! audio.has_value())
@@ -135,11 +140,11 @@ juce::Result SfzKitWriter::write (const std::vector<ExportablePad>& pads, bool g
         if (pad.levelDb > loudestVolumeDb)
             audio->applyGain (juce::Decibels::decibelsToGain (pad.levelDb - loudestVolumeDb));
 
-        fileNames.add (pad.fileStem() + ".wav");
+        return ExportFileWriter::writeWav (samplesFolder.getChildFile (fileNames[i]), *audio, pad.original.sampleRate);
+    });
 
-        if (auto written = ExportFileWriter::writeWav (samplesFolder.getChildFile (fileNames.strings.getLast()), *audio, pad.original.sampleRate); written.failed())
-            return written;
-    }
+    if (samplesWritten.failed())
+        return samplesWritten;
 
     return ExportFileWriter::writeText (kitFolder.getChildFile (kitName + ".sfz"), sfzText (pads, gmKitMode, kitName, fileNames, notes));
 }

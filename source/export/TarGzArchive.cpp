@@ -120,7 +120,8 @@ juce::Result TarGzArchive::pack (const juce::File& folder, const juce::File& arc
         return juce::Result::fail ("cannot write " + archive.getFullPathName() + ": " + file.getStatus().getErrorMessage());
 
     {
-        juce::GZIPCompressorOutputStream gzip (file, 6, juce::GZIPCompressorOutputStream::windowBitsGZIP);
+        // The fastest level: audio gains little from more effort, and the user waits for it.
+        juce::GZIPCompressorOutputStream gzip (file, 1, juce::GZIPCompressorOutputStream::windowBitsGZIP);
 
         if (auto packed = packEntry (gzip, folder, folder.getFileName()); packed.failed())
             return packed;
