@@ -453,3 +453,43 @@ TEST_F (KitExport, AFailedWriteLeavesNothingBehindAndSaysWhy)
         EXPECT_TRUE (result.error.contains (c.message)) << result.error;
     }
 }
+
+TEST (KitExportHats, InGmKitModeClosedAndPedalHatsCutTheOpenOne)
+{
+    TemporaryFolder temporary;
+    const auto sample = temporary.getChild ("Hat.wav");
+    ASSERT_TRUE (TestAudioFiles::write (sample, 1, 4800, rate, toneFor (0, 4800, rate), 24));
+
+    PlayingKit playing;
+    playing.kit.gmKitMode = true;
+
+    for (const auto& [pad, role] : { std::pair { 6, DrumCategory::hatClosed }, { 8, DrumCategory::hatPedal }, { 10, DrumCategory::hatOpen }, { 0, DrumCategory::kick } })
+    {
+        auto& kitPad = playing.kit.pads[static_cast<size_t> (pad)];
+        kitPad.samplePath = sample.getFullPathName();
+        kitPad.sampleName = "Hat " + juce::String (pad);
+        kitPad.role = role;
+    }
+
+    const auto sfz = KitExporter::run ({ playing, KitExporter::Format::sfz, temporary.getFolder(), "Hats", rate });
+    ASSERT_TRUE (sfz.succeeded()) << sfz.error;
+    const auto text = sfz.written[0].loadFileAsString();
+
+    // The group line follows each pad's comment line.
+    const auto groupOf = [&text] (int pad) { return text.fromFirstOccurrenceOf ("// pad " + juce::String (pad + 1) + ":", false, false).fromFirstOccurrenceOf ("\n", false, false).upToFirstOccurrenceOf ("\n", false, false); };
+    EXPECT_TRUE (groupOf (6).endsWith (" group=90")) << groupOf (6);
+    EXPECT_TRUE (groupOf (8).endsWith (" group=90")) << groupOf (8);
+    EXPECT_TRUE (groupOf (10).endsWith (" off_by=90")) << groupOf (10);
+    EXPECT_FALSE (groupOf (0).contains (" group=") || groupOf (0).contains (" off_by=")) << groupOf (0);
+
+    const auto hydrogen = KitExporter::run ({ playing, KitExporter::Format::hydrogen, temporary.getFolder(), "Hats", rate });
+    ASSERT_TRUE (hydrogen.succeeded()) << hydrogen.error;
+    const auto drumkit = juce::parseXML (hydrogen.written[0].getChildFile ("drumkit.xml"));
+    ASSERT_NE (drumkit, nullptr);
+    juce::StringArray groups;
+
+    for (auto* instrument : drumkit->getChildByName ("instrumentList")->getChildWithTagNameIterator ("instrument"))
+        groups.add (instrument->getChildElementAllSubText ("name", {}) + "=" + instrument->getChildElementAllSubText ("muteGroup", {}));
+
+    EXPECT_EQ (groups.joinIntoString (" "), "Hat 0=-1 Hat 6=5 Hat 8=5 Hat 10=5");
+}
