@@ -68,9 +68,7 @@ void KitChoice::fillGmKit (ValtorineAudioProcessor& processor, const juce::File&
     processor.folderLoaded = true;
     processor.libraryAnalyser.waitUntilIdle();
 
-    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
-        if (! processor.padLocked[pad])
-            processor.loadRandomSample (pad);
+    processor.rerollUnlockedPads();
 
     if (kit.has_value())
         ProcessorKitBridge::apply (*kit, processor);
