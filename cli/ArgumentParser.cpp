@@ -69,3 +69,13 @@ juce::File ArgumentParser::fileNamed (const juce::String& typedPath)
 {
     return juce::File::getCurrentWorkingDirectory().getChildFile (typedPath);
 }
+
+std::optional<juce::int64> ArgumentParser::wholeNumber (const juce::String& text)
+{
+    const auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
+
+    if (digits.isEmpty() || digits.length() > 18 || ! digits.containsOnly ("0123456789"))
+        return std::nullopt;
+
+    return text.getLargeIntValue();
+}

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <optional>
 
 /** A command's options and operands as typed. */
 struct ParsedArguments
@@ -29,6 +30,9 @@ public:
 
     /** The file a typed path names; a relative path is taken from the current working folder. */
     static juce::File fileNamed (const juce::String& typedPath);
+
+    /** A whole decimal number, or nothing for anything else ("12x", "", "1e3"). */
+    static std::optional<juce::int64> wholeNumber (const juce::String& text);
 
 private:
     juce::StringArray flagNames;

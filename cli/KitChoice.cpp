@@ -50,3 +50,26 @@ void KitChoice::fill (ValtorineAudioProcessor& processor, const juce::File& fold
     if (kit.has_value())
         ProcessorKitBridge::apply (*kit, processor);
 }
+
+// The GM kit: each pad picks among its role's files, so the folder's categories must be known
+// first. The folder is scanned and analysed to the end before any pick, which also keeps
+// seeded picks independent of how far the analysis had got.
+void KitChoice::fillGmKit (ValtorineAudioProcessor& processor, const juce::File& folder,
+                           std::optional<juce::int64> seed, const std::optional<KitDocument>& kit)
+{
+    const juce::ScopedLock padStateWriter (processor.padStateLock);
+
+    if (seed.has_value())
+        processor.seedRandomPicks (*seed);
+
+    processor.setGmKitMode (true);
+    processor.sampleFolder = folder;
+    processor.scanSampleFolder();
+    processor.folderLoaded = true;
+    processor.libraryAnalyser.waitUntilIdle();
+
+    processor.rerollUnlockedPads();
+
+    if (kit.has_value())
+        ProcessorKitBridge::apply (*kit, processor);
+}

@@ -24,4 +24,9 @@ public:
         files when a seed is given; then applies kit, if any, over them. */
     static void fill (ValtorineAudioProcessor& processor, const juce::File& folder,
                       std::optional<juce::int64> seed, const std::optional<KitDocument>& kit);
+
+    /** fill for GM kit mode: each pad picks among the files of its General MIDI role, which
+        needs the folder analysed to the end first. */
+    static void fillGmKit (ValtorineAudioProcessor& processor, const juce::File& folder,
+                           std::optional<juce::int64> seed, const std::optional<KitDocument>& kit);
 };

@@ -1,5 +1,6 @@
 #include "ClassifyCommand.h"
 #include "CommandErrors.h"
+#include "ExportCommand.h"
 #include "RenderCommand.h"
 
 #include <juce_events/juce_events.h>
@@ -12,6 +13,8 @@ constexpr const char* helpText =
     "usage: norvik classify [--ignore-names] FOLDER...\n"
     "       norvik render --folder DIR --midi FILE.mid --out FILE.wav [--rate 48000] [--block 512]\n"
     "                     [--seed N] [--kit NAME|FILE.json] [--gm-kit] [--match-levels]\n"
+    "       norvik export --folder DIR --format hydrogen|sfz|samples --out DIR [--name NAME]\n"
+    "                     [--rate 48000] [--seed N] [--kit NAME|FILE.json] [--gm-kit] [--match-levels]\n"
     "\n"
     "classify  prints category<TAB>source<TAB>path for every sample file below the folders, in scan\n"
     "          order (source: name, folder or audio; tab, line break and backslash in paths written\n"
@@ -21,7 +24,13 @@ constexpr const char* helpText =
     "          --seed), or through a saved kit, into a 32-bit float WAV file, and prints the kit:\n"
     "          pad<TAB>note<TAB>category<TAB>path for pads 0 to 11. --gm-kit picks every pad's file\n"
     "          by its General MIDI kit role and plays notes by the General MIDI drum map. A kit's\n"
-    "          mix settings play as saved; --match-levels brings each pad to its role's level.\n";
+    "          mix settings play as saved; --match-levels brings each pad to its role's level.\n"
+    "export    builds the kit as render does and writes it for another sampler into a new entry of\n"
+    "          the --out folder (named --name, the kit's name or \"Norvik Kit\", numbered when taken):\n"
+    "          hydrogen: a Hydrogen drum kit folder and its .h2drumkit archive; sfz: an .sfz file\n"
+    "          with a samples/ folder; samples: each pad's hit as it plays (24-bit WAV at --rate)\n"
+    "          and notes.txt. Prints what it wrote, the pads it left out and why, and the settings\n"
+    "          the format could not hold as such.\n";
 }
 
 int main (int argc, char** argv)
@@ -41,6 +50,9 @@ int main (int argc, char** argv)
 
     if (command == "render")
         return RenderCommand::run (arguments);
+
+    if (command == "export")
+        return ExportCommand::run (arguments);
 
     if (command == "help" || command == "--help" || command == "-h")
     {

@@ -16,17 +16,6 @@
 
 namespace
 {
-/** A whole decimal number, or nothing for anything else ("12x", "", "1e3"). */
-std::optional<juce::int64> wholeNumber (const juce::String& text)
-{
-    const auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
-
-    if (digits.isEmpty() || digits.length() > 18 || ! digits.containsOnly ("0123456789"))
-        return std::nullopt;
-
-    return text.getLargeIntValue();
-}
-
 /** The rendered length: up to the last note plus the longest pad's sample, so every hit rings out. */
 juce::int64 renderLength (const ValtorineAudioProcessor& processor, const MidiSchedule& schedule)
 {
@@ -88,28 +77,6 @@ void printKit (const ValtorineAudioProcessor& processor)
     std::cout.flush();
 }
 
-/** The GM kit: each pad picks among its role's files, so the folder's categories must be known
-    first. The folder is scanned and analysed to the end before any pick, which also keeps
-    seeded picks independent of how far the analysis had got. */
-void fillGmKit (ValtorineAudioProcessor& processor, const juce::File& folder,
-                std::optional<juce::int64> seed, const std::optional<KitDocument>& kit)
-{
-    const juce::ScopedLock padStateWriter (processor.padStateLock);
-
-    if (seed.has_value())
-        processor.seedRandomPicks (*seed);
-
-    processor.setGmKitMode (true);
-    processor.sampleFolder = folder;
-    processor.scanSampleFolder();
-    processor.folderLoaded = true;
-    processor.libraryAnalyser.waitUntilIdle();
-
-    processor.rerollUnlockedPads();
-
-    if (kit.has_value())
-        ProcessorKitBridge::apply (*kit, processor);
-}
 } // namespace
 
 int RenderCommand::run (const juce::StringArray& arguments)
@@ -126,9 +93,9 @@ int RenderCommand::run (const juce::StringArray& arguments)
         if (! parsed.hasValue (required))
             return CommandErrors::usage (juce::String ("render needs ") + required);
 
-    const auto rate = parsed.hasValue ("--rate") ? wholeNumber (parsed.valueOf ("--rate")) : 48000;
-    const auto blockSize = parsed.hasValue ("--block") ? wholeNumber (parsed.valueOf ("--block")) : 512;
-    const auto seed = parsed.hasValue ("--seed") ? wholeNumber (parsed.valueOf ("--seed")) : std::nullopt;
+    const auto rate = parsed.hasValue ("--rate") ? ArgumentParser::wholeNumber (parsed.valueOf ("--rate")) : 48000;
+    const auto blockSize = parsed.hasValue ("--block") ? ArgumentParser::wholeNumber (parsed.valueOf ("--block")) : 512;
+    const auto seed = parsed.hasValue ("--seed") ? ArgumentParser::wholeNumber (parsed.valueOf ("--seed")) : std::nullopt;
 
     if (! rate.has_value() || *rate < 1 || *rate > 768000)
         return CommandErrors::usage ("--rate must be a whole number of frames per second, 1 to 768000");
@@ -174,7 +141,7 @@ int RenderCommand::run (const juce::StringArray& arguments)
     processor.prepareToPlay (static_cast<double> (*rate), static_cast<int> (*blockSize));
 
     if (parsed.hasFlag ("--gm-kit"))
-        fillGmKit (processor, folder, seed, kit);
+        KitChoice::fillGmKit (processor, folder, seed, kit);
     else
         KitChoice::fill (processor, folder, seed, kit);
 

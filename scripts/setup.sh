@@ -17,8 +17,9 @@ packages=(
 
 # The DAW round trip (tests/daw/): a real, headless Ardour, its scripts (Python) and gdb,
 # which records where an Ardour process hung. xdotool types and clicks into the standalone app
-# (tests/standalone/).
-test_packages=(ardour python3 gdb xdotool)
+# (tests/standalone/). Hydrogen's h2cli checks and plays exported kits (tests/export/,
+# scripts/check-export.sh), whose seeds run on the kits of hydrogen-drumkits.
+test_packages=(ardour python3 gdb xdotool hydrogen hydrogen-drumkits)
 
 case "${1:-}" in
   --tests) packages+=("${test_packages[@]}") ;;

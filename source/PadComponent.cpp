@@ -105,8 +105,21 @@ void PadComponent::mouseEnter (const juce::MouseEvent&) { repaint(); }
 void PadComponent::mouseExit (const juce::MouseEvent&) { repaint(); }
 void PadComponent::mouseUp (const juce::MouseEvent&) { repaint(); }
 
+void PadComponent::mouseDrag (const juce::MouseEvent& event)
+{
+    if (! mayDragOut || event.getDistanceFromDragStart() < dragOutDistance)
+        return;
+
+    mayDragOut = false;
+
+    if (onDragOut)
+        onDragOut();
+}
+
 void PadComponent::mouseDown (const juce::MouseEvent& event)
 {
+    mayDragOut = ! lockArea.contains (event.getPosition());
+
     if (lockArea.contains (event.getPosition()))
     {
         locked = ! locked;

@@ -5,7 +5,8 @@
 #include <functional>
 
 /** The view of one pad: its frame, padlock, note name and sample name. A press on the padlock
-    toggles the lock; a press anywhere else asks for the pad to be auditioned. The pad's own
+    toggles the lock; a press anywhere else asks for the pad to be auditioned, and a drag from
+    there past dragOutDistance asks, once per press, for the pad to be dragged out. The pad's own
     timer ends its two short highlights (trigger flash and randomize highlight). */
 class PadComponent : public juce::Component, private juce::Timer
 {
@@ -15,6 +16,8 @@ public:
     static constexpr int nameLength = 8;
     static constexpr float missingNameAlpha = 0.35f;
     static constexpr float loadingNameAlpha = 0.6f;
+    /** Pixels a press moves before it is a drag: a click that wobbles still only auditions. */
+    static constexpr int dragOutDistance = 6;
 
     /** The pictures are decoded once by the editor and shared by every pad. */
     PadComponent (const juce::String& noteName,
@@ -46,11 +49,13 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
 
     std::function<void()> onClick;
     std::function<void (bool)> onLockToggled;
+    std::function<void()> onDragOut;
 
     juce::Image padNormalImage;
     juce::Image padRandomizingImage;
@@ -68,6 +73,8 @@ public:
     bool randomizing = false;
     bool sampleMissing = false;
     bool loading = false;
+    /** The press under way began on the pad, not its padlock, and has not been dragged out yet. */
+    bool mayDragOut = false;
     juce::String roleTag;
     bool roleFellBack = false;
     /** Where the role tag is drawn: clear of the padlock, the centred name and the note. */

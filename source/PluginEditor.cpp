@@ -88,6 +88,7 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
         pads[i]->setLocked (audioProcessor.padLocked[i]);
         pads[i]->onClick = [this, i] { audioProcessor.auditionPad (i); };
         pads[i]->onLockToggled = [this, i] (bool isNowLocked) { padLockToggled (i, isNowLocked); };
+        pads[i]->onDragOut = [this, i] { padDragOut.dragOut (i, *pads[i]); };
     }
 
     setUpImageButton (randomizeButton, dice);
@@ -192,6 +193,7 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     padMenu.callbacks.mixerChosen = [this] { showMixer (! mixerShown); };
     padMenu.callbacks.mixCopied = [this] (int fromPad, int toPad) { mixChanges.copyMix (fromPad, toPad); };
     padMenu.callbacks.isMixerShown = [this] { return mixerShown; };
+    padMenu.callbacks.exportChosen = [this] (KitExporter::Format format) { kitExport.start (format); };
 
     setUpTextButton (mixerButton);
     mixerButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);

@@ -6,6 +6,8 @@
 #include "editor/BackgroundWorkWatcher.h"
 #include "editor/MixChangeRecorder.h"
 #include "editor/MixerView.h"
+#include "editor/KitExportFlow.h"
+#include "editor/PadDragOut.h"
 #include "editor/PadMenu.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -126,6 +128,9 @@ public:
     /** Opens padMenu: GM kit, each pad's role, Similar sound, Never pick, corrections, rescan. */
     juce::TextButton padMenuButton { "Pads" };
     PadMenu padMenu { audioProcessor };
+    KitExportFlow kitExport { audioProcessor, [this] (const juce::String& text) { showNotice (text); },
+                              [this] { return currentKitName == untitledKitName ? juce::String() : currentKitName; } };
+    PadDragOut padDragOut { audioProcessor };
 
     // Mixer. It takes the pad grid's place; the window always opens on the pads.
 

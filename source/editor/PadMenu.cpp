@@ -55,6 +55,13 @@ juce::PopupMenu PadMenu::build() const
     menu.addItem (clearNeverPickItem, "Clear never-pick list", ! processor.neverPickList.isEmpty());
     menu.addItem (rescanItem, "Rescan folder", processor.folderLoaded);
     menu.addItem (relinkItem, "Relink missing samples", true, processor.userSettings.relinksMissingSamples());
+    menu.addSeparator();
+
+    juce::PopupMenu formats;
+    formats.addItem (exportFormatItem (KitExporter::Format::hydrogen), "Hydrogen drum kit...");
+    formats.addItem (exportFormatItem (KitExporter::Format::sfz), "SFZ...");
+    formats.addItem (exportFormatItem (KitExporter::Format::samples), "Samples...");
+    menu.addSubMenu ("Export kit", formats);
     return menu;
 }
 
@@ -127,6 +134,10 @@ void PadMenu::handle (int itemId) const
 
     if (itemId == mixerItem)
         return call (callbacks.mixerChosen);
+
+    for (const auto format : { KitExporter::Format::hydrogen, KitExporter::Format::sfz, KitExporter::Format::samples })
+        if (itemId == exportFormatItem (format))
+            return call (callbacks.exportChosen, format);
 
     if (itemId >= firstCopyMixItem && itemId < firstCopyMixItem + numPads * numPads)
         return call (callbacks.mixCopied, (itemId - firstCopyMixItem) / numPads, (itemId - firstCopyMixItem) % numPads);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ValtorineAudioProcessor.h"
+#include "export/KitExporter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,6 +27,8 @@ public:
         std::function<void (bool)> relinkChosen;
         std::function<void()> mixerChosen;
         std::function<void (int fromPad, int toPad)> mixCopied;
+        /** Export kit: the format chosen; the folder is asked for next. */
+        std::function<void (KitExporter::Format)> exportChosen;
         /** Whether the mixer shows, for the Mixer item's tick. */
         std::function<bool()> isMixerShown;
     };
@@ -35,6 +38,9 @@ public:
     static constexpr int rescanItem = 3;
     static constexpr int relinkItem = 5;
     static constexpr int mixerItem = 6;
+    /** Export kit's formats: exportItem + the format's value. */
+    static constexpr int exportItem = 7;
+    static int exportFormatItem (KitExporter::Format format) { return exportItem + static_cast<int> (format); }
     static int roleItem (int padIndex, PadRole role);
     static int similarSoundItem (int padIndex);
     static int neverPickItem (int padIndex);

@@ -364,6 +364,12 @@ TEST_F (NorvikCommand, ErrorsGoToStandardErrorWithAFailingStatus)
         { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--rate", "fast" }, "--rate" },
         { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--block", "0" }, "--block" },
         { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--seed" }, "--seed needs a value" },
+        { { "export", "--folder", folder, "--out", temporary.getFolder().getFullPathName() }, "needs --format" },
+        { { "export", "--folder", folder, "--format", "akai", "--out", temporary.getFolder().getFullPathName() }, "--format must be" },
+        { { "export", "--folder", folder, "--format", "sfz", "--out", missing }, "no such folder" },
+        { { "export", "--folder", missing, "--format", "sfz", "--out", temporary.getFolder().getFullPathName() }, "no such folder" },
+        { { "export", "--folder", folder, "--format", "sfz", "--out", "/proc" }, "cannot write in /proc" },
+        { { "export", "--folder", temporary.getChild ("home").getFullPathName(), "--format", "samples", "--out", temporary.getFolder().getFullPathName() }, "no pad has a sample that sounds" },
     };
 
     for (const auto& c : cases)
@@ -540,4 +546,54 @@ TEST_F (NorvikRender, PlaysAKitsMixAndMatchesLevelsByRole)
     const auto matchedLoud = firstFrame (loud, {}, true);
     EXPECT_NEAR (juce::Decibels::gainToDecibels (matchedLoud / matchedQuiet), 0.0f, 0.01f) << "both kicks at the kick's level";
     EXPECT_NEAR (firstFrame (loud, sixDbDown, true) / matchedLoud, 0.5011872f, 1e-4f) << "the level moves a matched pad from its trim";
+}
+
+TEST_F (NorvikRender, ExportWritesEachFormatUnderAFreeNameAndSaysWhatItLeftOut)
+{
+    // Pad 1 muted by the kit; the other pads pick from the folder.
+    KitDocument kit;
+    kit.pads.resize (12);
+    kit.pads[0].samplePath = samples.getChildFile ("Hit 3.wav").getFullPathName();
+    kit.pads[1].samplePath = samples.getChildFile ("Hit 4.wav").getFullPathName();
+    kit.pads[1].mix.mute = true;
+    const auto kitFile = temporary.getChild ("Live Set.json");
+    ASSERT_TRUE (kitFile.replaceWithText (kit.toJson()));
+    const auto exports = temporary.getChild ("exports");
+    ASSERT_TRUE (exports.createDirectory());
+
+    struct Case { const char* format; juce::StringArray wrote; };
+    const Case cases[] = {
+        { "hydrogen", { "Live Set", "Live Set.h2drumkit" } },
+        { "sfz", { "Live Set (2)/Live Set (2).sfz" } },
+        { "samples", { "Live Set (3)" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.format);
+        const auto result = run ({ "export", "--folder", samples.getFullPathName(), "--seed", "3", "--kit", kitFile.getFullPathName(),
+                                   "--format", c.format, "--out", exports.getFullPathName() });
+        ASSERT_EQ (result.exitStatus, 0) << result.err;
+
+        juce::StringArray expected;
+        for (const auto& path : c.wrote)
+            expected.add ("wrote " + exports.getChildFile (path).getFullPathName());
+        expected.add ("left out pad 2: muted");
+
+        const auto lines = linesOf (result.out);
+        for (const auto& line : expected)
+            EXPECT_TRUE (lines.contains (line)) << line << "\n" << result.out;
+
+        if (juce::String (c.format) == "samples")
+        {
+            EXPECT_EQ (lines.size(), expected.size()) << "every setting is in the samples themselves:\n" << result.out;
+        }
+
+        for (const auto& line : lines)
+            EXPECT_TRUE (expected.contains (line) || line.startsWith ("note: ")) << line;
+
+        EXPECT_TRUE (exports.getChildFile (c.wrote[0]).exists());
+    }
+
+    EXPECT_EQ (exports.getChildFile ("Live Set (3)").getNumberOfChildFiles (juce::File::findFiles, "*.wav"), 11);
 }

@@ -1,0 +1,92 @@
+#include "ExportCommand.h"
+
+#include "ArgumentParser.h"
+#include "CommandErrors.h"
+#include "KitChoice.h"
+#include "ValtorineAudioProcessor.h"
+#include "export/KitExporter.h"
+#include "export/ProcessorKitCapture.h"
+
+#include <iostream>
+
+int ExportCommand::run (const juce::StringArray& arguments)
+{
+    const auto parsed = ArgumentParser ({ "--gm-kit", "--match-levels" }, { "--folder", "--format", "--out", "--name", "--rate", "--seed", "--kit" }).parse (arguments);
+
+    if (parsed.failed())
+        return CommandErrors::usage (parsed.error);
+
+    if (! parsed.operands.isEmpty())
+        return CommandErrors::usage ("export takes no operand: " + parsed.operands[0]);
+
+    for (const auto* required : { "--folder", "--format", "--out" })
+        if (! parsed.hasValue (required))
+            return CommandErrors::usage (juce::String ("export needs ") + required);
+
+    const auto format = KitExporter::formatNamed (parsed.valueOf ("--format"));
+
+    if (! format.has_value())
+        return CommandErrors::usage ("--format must be hydrogen, sfz or samples");
+
+    const auto rate = parsed.hasValue ("--rate") ? ArgumentParser::wholeNumber (parsed.valueOf ("--rate")) : 48000;
+    const auto seed = parsed.hasValue ("--seed") ? ArgumentParser::wholeNumber (parsed.valueOf ("--seed")) : std::nullopt;
+
+    if (! rate.has_value() || *rate < 8000 || *rate > 768000)
+        return CommandErrors::usage ("--rate must be a whole number of frames per second, 8000 to 768000");
+
+    if (parsed.hasValue ("--seed") && ! seed.has_value())
+        return CommandErrors::usage ("--seed must be a whole number");
+
+    const auto folder = ArgumentParser::fileNamed (parsed.valueOf ("--folder"));
+
+    if (! folder.isDirectory())
+        return CommandErrors::failure ("no such folder: " + parsed.valueOf ("--folder"));
+
+    const auto out = ArgumentParser::fileNamed (parsed.valueOf ("--out"));
+
+    if (! out.isDirectory())
+        return CommandErrors::failure ("no such folder: " + parsed.valueOf ("--out"));
+
+    std::optional<KitDocument> kit;
+    auto kitName = parsed.hasValue ("--name") ? parsed.valueOf ("--name") : juce::String ("Norvik Kit");
+
+    if (parsed.hasValue ("--kit"))
+    {
+        auto read = KitChoice::read (parsed.valueOf ("--kit"));
+
+        if (! read.kit.has_value())
+            return CommandErrors::failure (read.error);
+
+        kit = std::move (read.kit);
+
+        if (! parsed.hasValue ("--name"))
+            kitName = juce::File::createFileWithoutCheckingPath (parsed.valueOf ("--kit")).getFileNameWithoutExtension();
+    }
+
+    ValtorineAudioProcessor processor;
+    processor.setNonRealtime (true);
+    processor.setRateAndBufferSizeDetails (static_cast<double> (*rate), 512);
+    processor.prepareToPlay (static_cast<double> (*rate), 512);
+
+    if (parsed.hasFlag ("--gm-kit"))
+        KitChoice::fillGmKit (processor, folder, seed, kit);
+    else
+        KitChoice::fill (processor, folder, seed, kit);
+
+    if (parsed.hasFlag ("--match-levels"))
+        processor.setMatchLevels (true);
+
+    const auto result = KitExporter::run ({ ProcessorKitCapture::capture (processor), *format, out, kitName,
+                                            ProcessorKitCapture::playingRate (processor, static_cast<double> (*rate)) });
+
+    if (! result.succeeded())
+    {
+        for (const auto& pad : result.leftOut)
+            std::cerr << ("norvik: left out pad " + juce::String (pad.pad + 1) + ": " + pad.reason + "\n").toStdString();
+
+        return CommandErrors::failure ("cannot export: " + result.error);
+    }
+
+    std::cout << result.describe().joinIntoString ("\n").toStdString() << std::endl;
+    return 0;
+}

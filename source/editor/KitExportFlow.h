@@ -1,0 +1,51 @@
+#pragma once
+
+#include "export/ExportResult.h"
+#include "export/KitExporter.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+class ValtorineAudioProcessor;
+
+/** The window's Export kit: asks for a folder, takes the kit as it plays at that moment, and
+    exports it on a thread of its own, so the window stays responsive and the audio thread is
+    never involved; the result goes to the window's notices. One export at a time. Message
+    thread, but for the export itself. */
+class KitExportFlow
+{
+public:
+    /** showNotice gets the one-line result; kitName gives the name to export under. */
+    KitExportFlow (ValtorineAudioProcessor& processor, std::function<void (const juce::String&)> showNotice,
+                   std::function<juce::String()> kitName);
+    /** Waits for an export still writing: its files must not be left half-written. */
+    ~KitExportFlow();
+
+    /** Opens the folder chooser; a chosen folder gets the export. */
+    void start (KitExporter::Format format);
+
+    /** Exports the kit as it plays now into folder, in the background. False, with a notice,
+        while an export still runs. */
+    bool exportTo (const juce::File& folder, KitExporter::Format format);
+
+    bool isExporting() const { return exporting.load(); }
+
+    /** What the last export that ended did, for tests. */
+    const ExportResult& lastResult() const { return result; }
+
+private:
+    void finished (ExportResult finishedResult);
+
+    ValtorineAudioProcessor& processor;
+    std::function<void (const juce::String&)> showNotice;
+    std::function<juce::String()> kitName;
+    std::unique_ptr<juce::FileChooser> chooser;
+    std::thread worker;
+    std::atomic<bool> exporting { false };
+    ExportResult result;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (KitExportFlow)
+};
