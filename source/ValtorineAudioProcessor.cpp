@@ -202,6 +202,7 @@ KitModel ValtorineAudioProcessor::capturePads() const
     kit.folderLoaded = folderLoaded;
     kit.gmKitMode = padEngine.isGmKitMode();
     kit.matchLevels = matchLevels;
+    kit.together = kitRollPlanner.getTogether();
     return kit;
 }
 
@@ -406,6 +407,14 @@ bool ValtorineAudioProcessor::applyPlayableUpdate (int padIndex, PlayableUpdate&
     return true;
 }
 
+void ValtorineAudioProcessor::setTogether (int percent)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    kitRollPlanner.setTogether (percent);
+}
+
+int ValtorineAudioProcessor::getTogether() const { return kitRollPlanner.getTogether(); }
+
 void ValtorineAudioProcessor::setMatchLevels (bool shouldMatch)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
@@ -523,9 +532,13 @@ bool ValtorineAudioProcessor::loadSimilarSample (int padIndex)
     const auto& neverPicked = neverPickList.paths();
     const auto heldElsewhere = pathsHeldByOtherPads (padIndex);
 
-    const auto next = similarSoundFinder.findNext (padIndex, current, candidates, sampleCatalogue,
-                                                   [&] (const juce::String& path)
-                                                   { return neverPicked.count (path) > 0 || heldElsewhere.contains (path); });
+    const auto isExcluded = [&] (const juce::String& path) { return neverPicked.count (path) > 0 || heldElsewhere.contains (path); };
+    // While rolls keep together, the kit's own pack is tried first.
+    const auto inKitPack = kitRollPlanner.candidatesInKitPack (candidates, padSamplePaths, padIndex, sampleFiles, sampleFolder);
+    auto next = inKitPack.isEmpty() ? juce::String() : similarSoundFinder.findNext (padIndex, current, inKitPack, sampleCatalogue, isExcluded);
+
+    if (next.isEmpty())
+        next = similarSoundFinder.findNext (padIndex, current, candidates, sampleCatalogue, isExcluded);
 
     return next.isNotEmpty() && loadPads ({ { padIndex, juce::File (next), padMixes[padIndex] } }) != 0;
 }

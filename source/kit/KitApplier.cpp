@@ -14,7 +14,8 @@ KitApplied KitApplier::apply (const KitModel& kit, const KitApplyPolicy& policy)
     if (policy.isHostRestore)
         processor.rollHistory.clear();
 
-    // Roles first, so the pads a new folder re-rolls pick by them.
+    // Roles and together first, so the pads a new folder re-rolls pick by them.
+    processor.kitRollPlanner.setTogether (kit.together);
     applyModeAndRoles (kit, policy);
     applied.folderChanged = applyFolder (kit, policy, loadablePads);
 

@@ -109,7 +109,8 @@ TEST (KitRollPlanner, ASeedGivesTheSamePlanWhateverOrderTheFolderIsListedIn)
     ASSERT_EQ (a.size(), b.size());
 
     for (size_t i = 0; i < a.size(); ++i)
-        EXPECT_EQ (a[i].path, b[i].path) << "pad " << a[i].pad;
+        EXPECT_EQ (juce::File (a[i].path).getRelativePathFrom (first.folder),
+                   juce::File (b[i].path).getRelativePathFrom (second.folder)) << "pad " << a[i].pad;
 }
 
 TEST (KitRollPlanner, ARoleWithoutFilesFallsBackAndNeverPickedFilesAreLeftOut)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "PackMap.h"
+#include "RecordingTraits.h"
+#include "SoundCharacter.h"
+
+#include <functional>
+
+/** Finds packs by sound where the folders tell none: groups the analysed files by the
+    character of their recording (SoundCharacter: their sound standardised within their
+    category, so a kick and a hat of one room are near) and by their RecordingTraits (format
+    and noise floor), splitting the files in two again and again while a split clearly
+    separates them. Empty when too little is analysed, or when the files sound like one
+    recording. */
+class SoundPacks
+{
+public:
+    /** The traits of a file, or nullptr when unknown. */
+    using TraitsOf = std::function<const RecordingTraits* (const juce::String& path)>;
+
+    /** files in the order packs list them. */
+    static PackMap group (const juce::StringArray& files, const SoundCharacter& character, const TraitsOf& traitsOf);
+
+    /** A pack has at least this many files: fewer are a few odd files, not a recording. */
+    static constexpr int smallestPack = 8;
+};
