@@ -64,12 +64,12 @@ const PackMap& LibraryPacks::packs (PadFilePicker& picker, const juce::StringArr
     return map;
 }
 
-SoundPacks::TraitsOf LibraryPacks::traitsOf (const juce::StringArray& folderFiles)
+RecordingTraits::Lookup LibraryPacks::traitsOf (const juce::StringArray& folderFiles)
 {
     // Reading a file's end is quick, but not for every file of a large library at a click:
     // beyond a few thousand files, packs by sound go by the analysed sound alone.
     if (folderFiles.size() > largestFolderForTraits)
-        return [] (const juce::String&) -> const RecordingTraits* { return nullptr; };
+        return {};
 
     if (formats.getNumKnownFormats() == 0)
         SampleFormats::registerAll (formats);
@@ -113,6 +113,10 @@ void LibraryPacks::build (PadFilePicker& picker, const juce::StringArray& folder
 
     // The folders say nothing: one flat folder of many packs, or packs split by kind.
     if (map.isEmpty() || FolderPacks::isOneWholeFolder (map, folderFiles))
-        if (auto bySound = SoundPacks::group (folderFiles, character (picker), traitsOf (folderFiles)); ! bySound.isEmpty())
+    {
+        soundCharacter = std::make_unique<SoundCharacter> (folderFiles, picker.getCatalogue(), traitsOf (folderFiles));
+
+        if (auto bySound = SoundPacks::group (folderFiles, *soundCharacter); ! bySound.isEmpty())
             map = std::move (bySound);
+    }
 }

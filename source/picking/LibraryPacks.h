@@ -40,7 +40,7 @@ private:
 
     void build (PadFilePicker& picker, const juce::StringArray& folderFiles, const juce::File& folder);
     /** Each file's traits, read once and kept while the folder's files stay. */
-    SoundPacks::TraitsOf traitsOf (const juce::StringArray& folderFiles);
+    RecordingTraits::Lookup traitsOf (const juce::StringArray& folderFiles);
 
     static constexpr int largestFolderForTraits = 5000;
 

@@ -2,6 +2,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <functional>
 #include <optional>
 
 /** What a file tells of the chain it was recorded through, beside its sound: its format, and the
@@ -15,6 +16,9 @@ struct RecordingTraits
     int numChannels = 0;
     /** The quietest short stretch of the file's end, in dB below full scale; -120 for silence. */
     float noiseFloorDb = -120.0f;
+
+    /** A file's traits, or nullptr when unknown. */
+    using Lookup = std::function<const RecordingTraits* (const juce::String& path)>;
 
     /** Nullopt when the file cannot be opened as audio. */
     static std::optional<RecordingTraits> read (const juce::File& file, juce::AudioFormatManager& formats);

@@ -16,14 +16,36 @@ constexpr float smallestSpread = 0.3f;
 constexpr float largestDeviation = 3.0f;
 } // namespace
 
-SoundCharacter::SoundCharacter (const juce::StringArray& files, const SampleCatalogue& catalogue)
+SoundCharacter::SoundCharacter (const juce::StringArray& files, const SampleCatalogue& catalogue,
+                                const RecordingTraits::Lookup& traitsOf)
 {
-    constexpr auto numValues = static_cast<size_t> (SoundFeatures::numValues);
-    std::array<std::vector<std::pair<juce::String, SoundFeatures::Vector>>, DrumCategories::count> byCategory;
+    const auto withTraits = static_cast<bool> (traitsOf);
+    const auto numValues = static_cast<size_t> (SoundFeatures::numValues) + (withTraits ? numTraitValues : 0);
+    std::array<std::vector<std::pair<juce::String, std::vector<float>>>, DrumCategories::count> byCategory;
 
     for (const auto& path : files)
-        if (const auto known = catalogue.find (path); known.has_value() && known->features.has_value())
-            byCategory[static_cast<size_t> (known->category)].emplace_back (path, known->features->toNormalisedVector());
+    {
+        const auto known = catalogue.find (path);
+
+        if (! (known.has_value() && known->features.has_value()))
+            continue;
+
+        const auto sound = known->features->toNormalisedVector();
+        std::vector<float> values (sound.begin(), sound.end());
+
+        if (withTraits)
+        {
+            // Unknown traits read as the commonest format and a quiet floor.
+            const auto* traits = traitsOf (path);
+            values.push_back (traits != nullptr ? static_cast<float> (std::log2 (traits->sampleRate / 44100.0)) : 0.0f);
+            values.push_back (traits != nullptr ? static_cast<float> (traits->bitsPerSample) / 8.0f : 2.0f);
+            values.push_back (traits != nullptr ? static_cast<float> (std::min (traits->numChannels, 2)) : 1.0f);
+            // Below the floor of 16 bits, silence is silence however deep.
+            values.push_back (traits != nullptr ? std::max (-96.0f, traits->noiseFloorDb) / 20.0f : -4.8f);
+        }
+
+        byCategory[static_cast<size_t> (known->category)].emplace_back (path, std::move (values));
+    }
 
     for (auto& members : byCategory)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordingTraits.h"
 #include "library/PathHash.h"
 #include "library/SampleCatalogue.h"
 
@@ -9,15 +10,20 @@
 /** How each analysed file of the folder was recorded, as far as its sound tells: its sound
     features standardised within its category, so that what a kick shares with every kick is
     taken out and what is left (brightness, tail, noise, the room) is what a kick and a hat of
-    one recording have in common. Built from what the catalogue knows when made; files not
-    analysed yet have no character. */
+    one recording have in common. Given the files' RecordingTraits, their format and noise
+    floor follow the sound's values, standardised the same way. Built from what the catalogue
+    knows when made; files not analysed yet have no character. */
 class SoundCharacter
 {
 public:
     using Vector = std::vector<float>;
 
-    /** Reads every file's knowledge from the catalogue once. */
-    SoundCharacter (const juce::StringArray& files, const SampleCatalogue& catalogue);
+    /** Reads every file's knowledge from the catalogue once; traitsOf may be empty. */
+    SoundCharacter (const juce::StringArray& files, const SampleCatalogue& catalogue,
+                    const RecordingTraits::Lookup& traitsOf = {});
+
+    /** The traits' values follow the sound's in a character, when traits were given. */
+    static constexpr int numTraitValues = 4;
 
     /** Nullptr for a file whose sound is not known. */
     const Vector* of (const juce::String& path) const;

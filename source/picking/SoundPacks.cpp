@@ -8,35 +8,23 @@ namespace
 {
 using Point = std::vector<float>;
 
-// The format is near-certain evidence of a session, the sound's character only a hint: one
-// step of format (another rate, bit depth or channel count) outweighs a typical difference of
-// character, which spreads over all its values.
-constexpr float formatWeight = 2.0f;
-constexpr float noiseFloorWeight = 1.0f;
+// The format is near-certain evidence of a session, the sound's character only a hint, spread
+// over all its values: a file of another format within its category stands as far apart as
+// one differing by a typical spread in every value of its sound.
+constexpr float formatWeight = 1.0f;
+constexpr float noiseFloorWeight = 0.7f;
 // A split is kept when it takes away at least this share of the spread around the centre.
 constexpr float clearSplitGain = 0.35f;
 constexpr int meansIterations = 12;
 
-Point pointOf (const SoundCharacter::Vector& sound, const RecordingTraits* traits, float noiseMean, float noiseSpread)
+Point pointOf (const SoundCharacter::Vector& character)
 {
-    const auto soundScale = 1.0f / std::sqrt (static_cast<float> (std::max<size_t> (1, sound.size())));
-    Point point;
-    point.reserve (sound.size() + 4);
+    constexpr auto numSound = static_cast<size_t> (SoundFeatures::numValues);
+    const auto soundScale = 1.0f / std::sqrt (static_cast<float> (numSound));
+    Point point (character);
 
-    for (const auto value : sound)
-        point.push_back (value * soundScale);
-
-    if (traits != nullptr)
-    {
-        point.push_back (formatWeight * static_cast<float> (std::log2 (traits->sampleRate / 44100.0)));
-        point.push_back (formatWeight * static_cast<float> (traits->bitsPerSample - 16) / 8.0f);
-        point.push_back (formatWeight * static_cast<float> (std::min (traits->numChannels, 2) - 1));
-        point.push_back (noiseFloorWeight * (traits->noiseFloorDb - noiseMean) / noiseSpread);
-    }
-    else
-    {
-        point.insert (point.end(), 4, 0.0f);
-    }
+    for (size_t v = 0; v < point.size(); ++v)
+        point[v] *= v < numSound ? soundScale : (v + 1 == point.size() ? noiseFloorWeight : formatWeight);
 
     return point;
 }
@@ -157,7 +145,7 @@ void joinNearest (const std::vector<Point>& points, const std::vector<int>& setA
 
 } // namespace
 
-PackMap SoundPacks::group (const juce::StringArray& files, const SoundCharacter& character, const TraitsOf& traitsOf)
+PackMap SoundPacks::group (const juce::StringArray& files, const SoundCharacter& character)
 {
     std::vector<int> known;
 
@@ -168,29 +156,11 @@ PackMap SoundPacks::group (const juce::StringArray& files, const SoundCharacter&
     if (static_cast<int> (known.size()) < 2 * smallestPack)
         return {};
 
-    // The noise floor is standardised over the folder: its level, not its scale, is what differs.
-    double noiseSum = 0.0, noiseSquares = 0.0;
-    int noiseCount = 0;
-
-    for (const auto i : known)
-    {
-        if (const auto* traits = traitsOf (files[i]))
-        {
-            noiseSum += traits->noiseFloorDb;
-            noiseSquares += static_cast<double> (traits->noiseFloorDb) * traits->noiseFloorDb;
-            ++noiseCount;
-        }
-    }
-
-    const auto noiseMean = noiseCount > 0 ? static_cast<float> (noiseSum / noiseCount) : 0.0f;
-    const auto noiseSpread = noiseCount > 0 ? std::max (1.0f, static_cast<float> (std::sqrt (std::max (0.0, noiseSquares / noiseCount - static_cast<double> (noiseMean) * noiseMean))))
-                                            : 1.0f;
-
     std::vector<Point> points;
     points.reserve (known.size());
 
     for (const auto i : known)
-        points.push_back (pointOf (*character.of (files[i]), traitsOf (files[i]), noiseMean, noiseSpread));
+        points.push_back (pointOf (*character.of (files[i])));
 
     std::vector<int> all (known.size());
     std::iota (all.begin(), all.end(), 0);

@@ -15,11 +15,8 @@
 class SoundPacks
 {
 public:
-    /** The traits of a file, or nullptr when unknown. */
-    using TraitsOf = std::function<const RecordingTraits* (const juce::String& path)>;
-
-    /** files in the order packs list them. */
-    static PackMap group (const juce::StringArray& files, const SoundCharacter& character, const TraitsOf& traitsOf);
+    /** files in the order packs list them; character built with their traits where known. */
+    static PackMap group (const juce::StringArray& files, const SoundCharacter& character);
 
     /** A pack has at least this many files: fewer are a few odd files, not a recording. */
     static constexpr int smallestPack = 8;

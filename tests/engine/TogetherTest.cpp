@@ -330,3 +330,73 @@ TEST (FolderPacks, APackIsTheSmallestFolderHoldingAKitsSounds)
                                           { return flat.catalogue.find (path)->category; });
     EXPECT_TRUE (FolderPacks::isOneWholeFolder (whole, flat.files)) << "one flat folder says nothing of its packs";
 }
+
+TEST (Together, InOneFlatFolderThePacksAreTheRecordingsAsTheirSoundTells)
+{
+    // Two sessions' kicks, snares and hats under neutral names, each a second long and dying
+    // away into the chain's floor: one dull and hissing, the other clean and bright. Same
+    // format, so only the sound tells them apart.
+    PackTree tree;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    juce::Random variation (7);
+    std::map<juce::String, char> sessionOf;
+    std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>> batch;
+    int number = 0;
+
+    for (const auto session : { 'A', 'B' })
+    {
+        for (const auto category : { DrumCategory::kick, DrumCategory::snare, DrumCategory::hatClosed })
+        {
+            for (int take = 0; take < 6; ++take)
+            {
+                const auto file = tree.folder.getChildFile (juce::String (number++).paddedLeft ('0', 4) + ".wav");
+                const auto pitch = 1.0f + 0.2f * (variation.nextFloat() - 0.5f);
+                const auto decay = 1.0f + 0.4f * (variation.nextFloat() - 0.5f);
+                juce::Random noise (number);
+                auto smoothed = 0.0f;
+                const auto dull = session == 'A';
+
+                ASSERT_TRUE (TestAudioFiles::write (file, 1, 44100, 44100.0, [&] (int, int frame)
+                {
+                    const auto t = static_cast<float> (frame) / 44100.0f;
+                    const auto hiss = noise.nextFloat() * 2.0f - 1.0f;
+                    float hit = 0.0f;
+
+                    if (category == DrumCategory::kick)
+                        hit = std::sin (juce::MathConstants<float>::twoPi * 55.0f * pitch * t * (1.0f + 1.0f / (1.0f + 40.0f * t))) * std::exp (-t / (0.06f * decay));
+                    else if (category == DrumCategory::snare)
+                        hit = (0.5f * std::sin (juce::MathConstants<float>::twoPi * 190.0f * pitch * t) + 0.5f * hiss) * std::exp (-t / (0.05f * decay));
+                    else
+                        hit = hiss * std::exp (-t / (0.03f * decay));
+
+                    // The chain: a dull one rolls off the highs and hisses at -50 dB.
+                    smoothed += (dull ? 0.15f : 1.0f) * (hit - smoothed);
+                    return 0.8f * smoothed + (dull ? 0.0032f * (noise.nextFloat() * 2.0f - 1.0f) : 0.0f);
+                }));
+
+                SampleCatalogue::Knowledge known { category, CategorySource::audio, true, SoundFeatures::analyse (file, formats) };
+                ASSERT_TRUE (known.features.has_value());
+                batch.emplace_back (file.getFullPathName(), known);
+                tree.files.add (file.getFullPathName());
+                sessionOf[file.getFullPathName()] = session;
+            }
+        }
+    }
+
+    tree.catalogue.add (batch);
+    std::set<char> sessionsChosen;
+
+    for (juce::int64 seed = 1; seed <= 8; ++seed)
+    {
+        std::set<char> sessions;
+
+        for (const auto& pick : tree.roll (seed, 100))
+            sessions.insert (sessionOf.at (pick.path));
+
+        EXPECT_EQ (sessions.size(), 1u) << "seed " << seed;
+        sessionsChosen.insert (*sessions.begin());
+    }
+
+    EXPECT_EQ (sessionsChosen.size(), 2u);
+}
