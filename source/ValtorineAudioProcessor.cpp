@@ -49,6 +49,7 @@ public:
 
     void takeGmKitMode (bool shouldBeOn) override { processor.setGmKitMode (shouldBeOn); }
     void takeRole (int pad, PadRole role) override { processor.setPadRole (pad, role); }
+    void takeTogether (int percent) override { processor.setTogether (percent); }
     void routeNotes (bool gmKitMode) override { processor.padEngine.setRouting (processor.padRoles, gmKitMode); }
     void listFolderAgain() override { processor.scanSampleFolder(); }
     void changeFolderSparing (const juce::File& folder, std::uint32_t spared) override { processor.setSampleFolderSparing (folder, spared); }
@@ -183,6 +184,7 @@ KitModel ValtorineAudioProcessor::capturePads() const
     kit.folderLoaded = folderLoaded;
     kit.gmKitMode = padEngine.isGmKitMode();
     kit.matchLevels = matchLevels;
+    kit.together = kitRollPlanner.getTogether();
     return kit;
 }
 
@@ -263,6 +265,14 @@ bool ValtorineAudioProcessor::setPadMix (int padIndex, const PadMix& mix)
     publishMix();
     return true;
 }
+
+void ValtorineAudioProcessor::setTogether (int percent)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    kitRollPlanner.setTogether (percent);
+}
+
+int ValtorineAudioProcessor::getTogether() const { return kitRollPlanner.getTogether(); }
 
 void ValtorineAudioProcessor::setMatchLevels (bool shouldMatch)
 {
@@ -388,9 +398,13 @@ bool ValtorineAudioProcessor::loadSimilarSample (int padIndex)
     const auto& neverPicked = neverPickList.paths();
     const auto heldElsewhere = pathsHeldByOtherPads (padIndex);
 
-    const auto next = similarSoundFinder.findNext (padIndex, current, candidates, sampleCatalogue,
-                                                   [&] (const juce::String& path)
-                                                   { return neverPicked.count (path) > 0 || heldElsewhere.contains (path); });
+    const auto isExcluded = [&] (const juce::String& path) { return neverPicked.count (path) > 0 || heldElsewhere.contains (path); };
+    // While rolls keep together, the kit's own pack is tried first.
+    const auto inKitPack = kitRollPlanner.candidatesInKitPack (candidates, padSamplePaths, padIndex, sampleFiles, sampleFolder);
+    auto next = inKitPack.isEmpty() ? juce::String() : similarSoundFinder.findNext (padIndex, current, inKitPack, sampleCatalogue, isExcluded);
+
+    if (next.isEmpty())
+        next = similarSoundFinder.findNext (padIndex, current, candidates, sampleCatalogue, isExcluded);
 
     return next.isNotEmpty() && loadPads ({ { padIndex, juce::File (next), padMixes[padIndex] } }) != 0;
 }

@@ -128,6 +128,10 @@ public:
         rebuilds the pad's audio from its decoded original. False, with the settings as they
         were, when the rebuilt audio would not fit a pad. */
     bool setPadMix (int padIndex, const PadMix& mix);
+    /** How much a roll keeps to one pack, 0 to 100 % (KitRollPlanner); under padStateLock.
+        Re-rolls nothing. */
+    void setTogether (int percent);
+    int getTogether() const;
     /** Turns level matching on or off, under padStateLock: each pad's trim was measured when
         its sample loaded. */
     void setMatchLevels (bool shouldMatch);

@@ -1,6 +1,7 @@
 #include "HostStateFormat.h"
 
 #include "StateBlobCheck.h"
+#include "values/TogetherAmount.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,6 +31,9 @@ juce::ValueTree HostStateFormat::write (const KitModel& kit, bool withSampleSize
 
     if (kit.matchLevels)
         state.setProperty ("matchLevels", true, nullptr);
+
+    if (kit.together != TogetherAmount::none)
+        state.setProperty (TogetherAmount::storedName, kit.together, nullptr);
 
     for (const auto& pad : kit.pads)
     {
@@ -64,6 +68,7 @@ KitModel HostStateFormat::read (const juce::ValueTree& state)
     kit.folderLoaded = static_cast<bool> (state.getProperty ("folderLoaded", false));
     kit.gmKitMode = static_cast<bool> (state.getProperty ("gmKit", false));
     kit.matchLevels = state.getProperty ("matchLevels").isBool() && static_cast<bool> (state.getProperty ("matchLevels"));
+    kit.together = TogetherAmount::fromStored (state.getProperty (TogetherAmount::storedName));
     kit.numListedPads = std::min (KitModel::numPads, static_cast<size_t> (state.getNumChildren()));
 
     // A state from before roles existed reads as every pad any; the pads it does not list too.

@@ -10,7 +10,7 @@
     folder flag, then exactly twelve "PAD" children (lock, path, name). Roles and the mode are
     written only when a pad has a role or the mode is on, sizes only while relinking is on, mix
     settings only where they differ from their defaults (as properties of the pad's child, and
-    "matchLevels" on the tree while it is on), so that a state without them is byte for byte
+    "matchLevels" on the tree while it is on, "together" while not 0), so that a state without them is byte for byte
     what earlier versions wrote. Any thread. */
 class HostStateFormat
 {

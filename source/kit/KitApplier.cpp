@@ -12,7 +12,8 @@ KitApplied KitApplier::apply (const KitModel& kit, const KitApplyPolicy& policy)
     if (policy.isHostRestore)
         pads.history.clear();
 
-    // Roles first, so the pads a new folder re-rolls pick by them.
+    // Roles and together first, so the pads a new folder re-rolls pick by them.
+    owner.takeTogether (kit.together);
     applyModeAndRoles (kit, policy);
     applied.folderChanged = applyFolder (kit, policy, loadablePads);
 

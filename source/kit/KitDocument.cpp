@@ -1,5 +1,7 @@
 #include "KitDocument.h"
 
+#include "values/TogetherAmount.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -185,6 +187,9 @@ juce::String KitDocument::toJson() const
     if (matchLevels)
         out << "," << lineBreak << "  \"" << matchLevelsKey << "\": true";
 
+    if (together != TogetherAmount::none)
+        out << "," << lineBreak << "  \"" << TogetherAmount::storedName << "\": " << together;
+
     out << lineBreak << "}";
     return out;
 }
@@ -223,6 +228,7 @@ std::optional<KitDocument> KitDocument::fromJson (const juce::String& fileText)
     const auto* roles = object->getProperty (rolesKey).getArray();
     const auto* mixes = object->getProperty (mixKey).getArray();
     kit.matchLevels = object->getProperty (matchLevelsKey).isBool() && static_cast<bool> (object->getProperty (matchLevelsKey));
+    kit.together = TogetherAmount::fromStored (object->getProperty (TogetherAmount::storedName));
 
     if (samples == nullptr || locks == nullptr)
         return kit;

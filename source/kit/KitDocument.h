@@ -32,6 +32,8 @@ struct KitDocument
     juce::String folderPath;
     bool gmKit = false;
     bool matchLevels = false;
+    /** How much a roll keeps to one pack (TogetherAmount). */
+    int together = 0;
 
     /** The kit file's text: CR LF line breaks, two-space indent, raw UTF-8, no final line break.
         Written by hand because the JUCE 7 formatter escapes every non-ASCII character and
@@ -39,13 +41,14 @@ struct KitDocument
         and "gmKit" after the other members, which older readers ignore; any other kit is
         written exactly as before roles existed. Likewise a kit with mix settings adds "mix", one
         object per pad holding the settings away from their defaults, and a kit matching levels
-        adds "matchLevels". */
+        adds "matchLevels", and one keeping rolls together "together". */
     juce::String toJson() const;
 
     /** Interprets a kit file's text. Returns nothing unless the top level is a JSON object
         (or when the text nests more than 64 levels deep); members missing or of the wrong
         type leave their part of the kit empty. Roles missing or unknown read as any; mix
-        settings missing, out of range or of the wrong type read as PadMix::readFrom does. */
+        settings missing, out of range or of the wrong type read as PadMix::readFrom does, and
+        together as TogetherAmount::fromStored does. */
     static std::optional<KitDocument> fromJson (const juce::String& text);
 
 };

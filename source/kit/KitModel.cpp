@@ -10,5 +10,5 @@ bool KitModel::Pad::operator== (const Pad& other) const
 bool KitModel::operator== (const KitModel& other) const
 {
     return pads == other.pads && folderPath == other.folderPath && gmKitMode == other.gmKitMode
-           && matchLevels == other.matchLevels;
+           && matchLevels == other.matchLevels && together == other.together;
 }

@@ -45,8 +45,10 @@ struct KitModel
     bool gmKitMode = false;
     /** Each pad gets the trim that brings its sample to its role's level. */
     bool matchLevels = false;
+    /** How much a roll keeps to one pack (TogetherAmount). */
+    int together = 0;
 
-    /** Equal pads, folder, mode and level matching: an action that leaves these alone is no undo step. */
+    /** Equal pads, folder, mode, level matching and together: an action that leaves these alone is no undo step. */
     bool operator== (const KitModel& other) const;
     bool operator!= (const KitModel& other) const { return ! (*this == other); }
 };

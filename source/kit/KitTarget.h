@@ -45,6 +45,8 @@ public:
 
     virtual void takeGmKitMode (bool shouldBeOn) = 0;
     virtual void takeRole (int pad, PadRole role) = 0;
+    /** How much later rolls keep to one pack, 0 to 100 %. */
+    virtual void takeTogether (int percent) = 0;
     /** The roles as they are now reach the notes, in the mode given. */
     virtual void routeNotes (bool gmKitMode) = 0;
     /** Lists the folder anew without re-rolling a pad. */

@@ -18,6 +18,7 @@ KitDocument ProcessorKitBridge::capture (const ValtorineAudioProcessor& processo
     kit.folderPath = model.folderPath;
     kit.gmKit = model.gmKitMode;
     kit.matchLevels = model.matchLevels;
+    kit.together = model.together;
     return kit;
 }
 
@@ -38,6 +39,7 @@ KitModel ProcessorKitBridge::toModel (const KitDocument& kit)
     model.folderLoaded = true;
     model.gmKitMode = kit.gmKit;
     model.matchLevels = kit.matchLevels;
+    model.together = kit.together;
     return model;
 }
 

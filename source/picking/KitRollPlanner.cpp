@@ -1,5 +1,7 @@
 #include "KitRollPlanner.h"
 
+#include "KitPackChoice.h"
+
 namespace
 {
 juce::StringArray pathsHeldByOthers (const std::array<juce::String, KitRollPlanner::numPads>& paths, int pad)
@@ -28,13 +30,23 @@ std::vector<KitRollPlanner::PadPick> KitRollPlanner::plan (std::uint32_t padsToR
     // and the files the pads after it still hold.
     auto holding = pads.paths;
 
+    // At 0 % nothing of the packs is looked at and no extra number drawn: the same seed gives
+    // the same kit as before Together existed.
+    const auto& orderedFiles = picker.pickOrder (folderFiles);
+    const auto pack = together > 0 ? KitPackChoice::choose (libraryPacks.packs (picker, orderedFiles, folder),
+                                                            pads.paths.data(), numPads, padsToRoll, picker.generator())
+                                   : -1;
+
     for (int pad = 0; pad < numPads; ++pad)
     {
         if ((padsToRoll & (1u << pad)) == 0)
             continue;
 
         const auto index = static_cast<size_t> (pad);
-        const auto chosen = picker.pick (pads.roles[index], folderFiles, folder, pathsHeldByOthers (holding, pad));
+        const auto heldElsewhere = pathsHeldByOthers (holding, pad);
+        const auto staysInPack = pack >= 0 && (together >= togetherMaximum || picker.generator().nextInt (togetherMaximum) < together);
+        const auto chosen = staysInPack ? packPadPicker.pick (pack, pads.roles[index], orderedFiles, folder, heldElsewhere)
+                                        : picker.pick (pads.roles[index], folderFiles, folder, heldElsewhere);
 
         if (chosen.path.isNotEmpty())
             holding[index] = chosen.path;
@@ -43,6 +55,44 @@ std::vector<KitRollPlanner::PadPick> KitRollPlanner::plan (std::uint32_t padsToR
     }
 
     return picks;
+}
+
+void KitRollPlanner::setTogether (int percent)
+{
+    together = juce::jlimit (0, togetherMaximum, percent);
+}
+
+juce::StringArray KitRollPlanner::candidatesInKitPack (const juce::StringArray& candidates, const juce::String* padPaths,
+                                                       int padToMove, const juce::StringArray& folderFiles,
+                                                       const juce::File& folder)
+{
+    juce::StringArray inPack;
+
+    if (together == 0 || folderFiles.isEmpty())
+        return inPack;
+
+    const auto& packs = libraryPacks.packs (picker, picker.pickOrder (folderFiles), folder);
+    juce::Random unused;
+    const auto pack = KitPackChoice::choose (packs, padPaths, numPads, 1u << padToMove, unused);
+
+    // A pack chosen at random, as none of the other pads holds a file of one, is no preference.
+    const auto anotherPadHoldsIt = [&]
+    {
+        for (int pad = 0; pad < numPads; ++pad)
+            if (pad != padToMove && packs.packOf (padPaths[pad]) == pack)
+                return true;
+
+        return false;
+    };
+
+    if (pack < 0 || ! anotherPadHoldsIt())
+        return inPack;
+
+    for (const auto& path : candidates)
+        if (packs.packOf (path) == pack)
+            inPack.add (path);
+
+    return inPack;
 }
 
 std::uint32_t KitRollPlanner::unlockedPads (const Pads& pads)

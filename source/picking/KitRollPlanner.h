@@ -1,7 +1,10 @@
 #pragma once
 
+#include "LibraryPacks.h"
+#include "PackPadPicker.h"
 #include "PadFilePicker.h"
 #include "values/PadRoles.h"
+#include "values/TogetherAmount.h"
 
 #include <juce_core/juce_core.h>
 
@@ -13,7 +16,11 @@
     anything. Pads pick in pad order, each avoiding what the pads before it picked and what the
     others hold, as one pad after another would; the caller then loads every pick at once.
     Randomize, a new folder's first roll, never-pick's re-roll, the folder scan's re-roll and the
-    command all roll through it. Used under the processor's padStateLock. */
+    command all roll through it. Used under the processor's padStateLock.
+
+    Together keeps a roll within one pack (LibraryPacks): at 0 % a roll is exactly as without
+    packs; above, the roll first chooses a pack (KitPackChoice) and each pad stays within it
+    with that probability, else picks as at 0 %. */
 class KitRollPlanner
 {
 public:
@@ -44,9 +51,24 @@ public:
     std::vector<PadPick> plan (std::uint32_t padsToRoll, const Pads& pads, const juce::StringArray& folderFiles,
                                const juce::File& folder);
 
+    static constexpr int togetherMaximum = TogetherAmount::maximum;
+
+    /** The share of pads, in percent, a roll keeps within one pack; clamped to 0..100. */
+    void setTogether (int percent);
+    int getTogether() const noexcept { return together; }
+
+    /** Those of candidates in the pack the other pads' files (padPaths, numPads of them) come
+        from most, for Similar sound to prefer: empty while Together is 0, or when no other pad
+        holds a file of a pack. */
+    juce::StringArray candidatesInKitPack (const juce::StringArray& candidates, const juce::String* padPaths, int padToMove,
+                                           const juce::StringArray& folderFiles, const juce::File& folder);
+
     /** The pads that are not locked, one bit each. */
     static std::uint32_t unlockedPads (const Pads& pads);
 
 private:
     PadFilePicker& picker;
+    LibraryPacks libraryPacks;
+    PackPadPicker packPadPicker { picker, libraryPacks };
+    int together = 0;
 };

@@ -59,6 +59,57 @@ PadFilePicker::Pick PadFilePicker::pick (const PadRole& role, const juce::String
     return chosen;
 }
 
+juce::String PadFilePicker::pickWithin (const PadRole& role, const juce::File& folder, const juce::StringArray& packFiles,
+                                        const std::function<bool (const juce::String&)>& inPack,
+                                        const juce::StringArray& heldElsewhere)
+{
+    const auto isFree = takeable (heldElsewhere);
+
+    // Only free files are listed, so one draw settles it and a small pack is never shared.
+    const auto freeOf = [&] (const juce::StringArray& files, bool checkPack)
+    {
+        juce::StringArray free;
+
+        for (const auto& path : files)
+            if ((! checkPack || inPack (path)) && isFree (path))
+                free.add (path);
+
+        return free;
+    };
+
+    auto& random = generator();
+
+    if (! role.has_value())
+    {
+        const auto free = freeOf (packFiles, false);
+        return free.isEmpty() ? juce::String() : free[random.nextInt (free.size())];
+    }
+
+    const auto roleFiles = filesOfRole (*role, folder);
+
+    for (const auto* files : { &roleFiles.byNames, &roleFiles.all })
+        if (const auto free = freeOf (*files, true); ! free.isEmpty())
+            return free[random.nextInt (free.size())];
+
+    return {};
+}
+
+std::function<bool (const juce::String&)> PadFilePicker::takeable (const juce::StringArray& heldElsewhere)
+{
+    return [&neverPicked = neverPicks.paths(), &heldElsewhere] (const juce::String& path)
+    { return neverPicked.count (path) == 0 && ! heldElsewhere.contains (path); };
+}
+
+const juce::StringArray& PadFilePicker::pickOrder (const juce::StringArray& folderFiles) const
+{
+    return picksAreSeeded ? sortedFolderFiles : folderFiles;
+}
+
+juce::Random& PadFilePicker::generator()
+{
+    return picksAreSeeded ? seededRandom : juce::Random::getSystemRandom();
+}
+
 RoleFileLists::Files PadFilePicker::filesOfRole (DrumCategory role, const juce::File& folder)
 {
     const auto listed = roleFileLists.filesOf (role, catalogue, folder, picksAreSeeded);

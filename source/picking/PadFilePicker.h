@@ -8,6 +8,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 /** Chooses the file a pad rolls: among its role's files (those the names place first, with
     the user's corrections applied), else among the whole folder, passing over files other pads
     hold and never-picked files. Seeded picks draw from a sorted list, so a seed gives the same
@@ -26,6 +28,25 @@ public:
     /** A file of folderFiles (the scan of folder) for a pad of the given role. */
     Pick pick (const PadRole& role, const juce::StringArray& folderFiles, const juce::File& folder,
                const juce::StringArray& heldElsewhere);
+
+    /** A free file of the pack for a pad of the given role: of the role's files those inPack
+        holds (those the names place first), or any of packFiles for a pad without a role.
+        Empty when the pack has no such file that is neither held elsewhere nor never-picked;
+        nothing else is tried. packFiles are sorted while picks are seeded. */
+    juce::String pickWithin (const PadRole& role, const juce::File& folder, const juce::StringArray& packFiles,
+                             const std::function<bool (const juce::String&)>& inPack, const juce::StringArray& heldElsewhere);
+
+    /** Tells whether a pick may take a file: neither held elsewhere nor never-picked. Reads
+        the never-pick list once; heldElsewhere must outlive it. */
+    std::function<bool (const juce::String&)> takeable (const juce::StringArray& heldElsewhere);
+
+    /** The folder's files in the order seeded picks draw from (sorted), else as given. */
+    const juce::StringArray& pickOrder (const juce::StringArray& folderFiles) const;
+
+    const SampleCatalogue& getCatalogue() const { return catalogue; }
+
+    /** The generator every pick draws from: the seeded one while picks are seeded. */
+    juce::Random& generator();
 
     /** The role's files with the user's corrections applied: a file corrected into the role
         counts as decided by names, one corrected out of it leaves both lists. Each list refers

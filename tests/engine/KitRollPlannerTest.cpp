@@ -110,7 +110,8 @@ TEST (KitRollPlanner, ASeedGivesTheSamePlanWhateverOrderTheFolderIsListedIn)
 
     // Each fixture has a folder of its own: the same file is the same name.
     for (size_t i = 0; i < a.size(); ++i)
-        EXPECT_EQ (juce::File (a[i].path).getFileName(), juce::File (b[i].path).getFileName()) << "pad " << a[i].pad;
+        EXPECT_EQ (juce::File (a[i].path).getRelativePathFrom (first.folder),
+                   juce::File (b[i].path).getRelativePathFrom (second.folder)) << "pad " << a[i].pad;
 }
 
 TEST (KitRollPlanner, ARoleWithoutFilesFallsBackAndNeverPickedFilesAreLeftOut)

@@ -1,0 +1,402 @@
+#include "ScopedHomeFolder.h"
+#include "picking/FolderPacks.h"
+#include "picking/KitRollPlanner.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace
+{
+constexpr std::uint32_t allPads = (1u << KitRollPlanner::numPads) - 1;
+
+/** A sound whose recording is brighter or darker: the same instrument through another chain. */
+SoundFeatures soundOf (DrumCategory category, float brightness)
+{
+    SoundFeatures sound;
+    const auto body = category == DrumCategory::kick ? 80.0f : category == DrumCategory::tom ? 200.0f : 1500.0f;
+    sound.attackSeconds = 0.003f;
+    sound.decay20Seconds = 0.15f;
+    sound.decay40Seconds = 0.3f;
+    sound.decayDbPerSecond = 120.0f;
+    sound.temporalCentroidSeconds = 0.05f;
+    sound.centroidHz = body * brightness;
+    sound.spreadHz = body * brightness;
+    sound.tailCentroidHz = body * brightness;
+    sound.rolloffHz = 4.0f * body * brightness;
+    sound.strikeCentroidHz = 2.0f * body * brightness;
+    sound.flatness = 0.1f;
+    sound.bandEnergies.fill (1.0f / SoundFeatures::numBands);
+    sound.durationSeconds = 0.5f;
+    sound.hitCount = 1.0f;
+    sound.loudSeconds = 0.05f;
+    return sound;
+}
+
+/** The planner over the real picker and a catalogue filled as the library would fill it, for
+    a tree of packs whose files are only paths: a plan loads nothing. */
+struct PackTree
+{
+    ScopedHomeFolder home;
+    SampleCatalogue catalogue;
+    CategoryCorrections corrections;
+    NeverPickList neverPicks;
+    PadFilePicker picker { catalogue, corrections, neverPicks };
+    KitRollPlanner planner { picker };
+    juce::File folder = home.getChild ("samples");
+    juce::StringArray files;
+
+    /** count files of each category below folder/relativePath, their sound analysed when
+        brightness is above 0. */
+    void addPack (const juce::String& relativePath, std::initializer_list<DrumCategory> categories, int count,
+                  float brightness = 0.0f)
+    {
+        std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>> batch;
+
+        for (const auto category : categories)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                const auto path = folder.getChildFile (relativePath)
+                                      .getChildFile (juce::String (DrumCategories::identifier (category)) + " " + juce::String (i) + ".wav")
+                                      .getFullPathName();
+                SampleCatalogue::Knowledge known { category, CategorySource::name, brightness > 0.0f, std::nullopt };
+
+                if (brightness > 0.0f)
+                    known.features = soundOf (category, brightness);
+
+                batch.emplace_back (path, known);
+                files.add (path);
+            }
+        }
+
+        catalogue.add (batch);
+    }
+
+    std::vector<KitRollPlanner::PadPick> roll (juce::int64 seed, int together, const KitRollPlanner::Pads& pads = {},
+                                               std::uint32_t padsToRoll = allPads)
+    {
+        picker.seed (seed, files);
+        planner.setTogether (together);
+        return planner.plan (padsToRoll, pads, files, folder);
+    }
+
+    /** The pack folder (the first folder below samples) of a path. */
+    juce::String packOf (const juce::String& path) const
+    {
+        const auto relative = juce::File (path).getRelativePathFrom (folder);
+        return relative.containsChar ('/') ? relative.upToFirstOccurrenceOf ("/", false, false) : juce::String();
+    }
+
+    std::map<juce::String, int> packCounts (const std::vector<KitRollPlanner::PadPick>& picks) const
+    {
+        std::map<juce::String, int> counts;
+
+        for (const auto& pick : picks)
+            ++counts[packOf (pick.path)];
+
+        return counts;
+    }
+};
+
+const std::initializer_list<DrumCategory> wholeKit { DrumCategory::kick, DrumCategory::snare, DrumCategory::hatClosed,
+                                                      DrumCategory::tom };
+
+/** Three packs of sixteen files, each its own recording; "C" has no toms. */
+void addThreePacks (PackTree& tree)
+{
+    tree.addPack ("A", wholeKit, 4, 3.0f);
+    tree.addPack ("B", wholeKit, 4, 1.0f);
+    tree.addPack ("C", { DrumCategory::kick, DrumCategory::snare, DrumCategory::hatClosed, DrumCategory::perc }, 4, 2.8f);
+}
+} // namespace
+
+TEST (Together, AtZeroEverySeedGivesTheKitItGaveBeforeWhateverTheSettingWas)
+{
+    PackTree plain, used;
+    addThreePacks (plain);
+    addThreePacks (used);
+    const auto padsOf = [] (const PackTree& tree)
+    {
+        KitRollPlanner::Pads pads;
+        pads.locked[3] = true;
+        pads.paths[3] = tree.files[20];
+        pads.roles[5] = DrumCategory::snare;
+        return pads;
+    };
+
+    for (juce::int64 seed = 1; seed <= 25; ++seed)
+    {
+        // The other planner has rolled at 100 % first: nothing of that may linger.
+        used.roll (seed, 100, padsOf (used), allPads & ~(1u << 3));
+        const auto expected = plain.roll (seed, 0, padsOf (plain), allPads & ~(1u << 3));
+        const auto picks = used.roll (seed, 0, padsOf (used), allPads & ~(1u << 3));
+
+        ASSERT_EQ (picks.size(), expected.size());
+
+        for (size_t i = 0; i < picks.size(); ++i)
+            EXPECT_EQ (juce::File (picks[i].path).getRelativePathFrom (used.folder),
+                       juce::File (expected[i].path).getRelativePathFrom (plain.folder)) << "seed " << seed << ", pad " << picks[i].pad;
+    }
+}
+
+TEST (Together, AtFullEveryPadComesFromOnePackChosenBySeedOrByTheLockedPads)
+{
+    PackTree tree;
+    addThreePacks (tree);
+    std::set<juce::String> packsChosen;
+
+    for (juce::int64 seed = 1; seed <= 20; ++seed)
+    {
+        const auto counts = tree.packCounts (tree.roll (seed, 100));
+        ASSERT_EQ (counts.size(), 1u) << "seed " << seed << ": " << counts.begin()->first << " and more";
+        EXPECT_EQ (counts.begin()->second, 12);
+        packsChosen.insert (counts.begin()->first);
+    }
+
+    EXPECT_EQ (packsChosen.size(), 3u) << "the seed chooses among all packs";
+
+    // A locked pad holding B's snare, another A's kick but outvoted by two of B's.
+    KitRollPlanner::Pads pads;
+    pads.locked[0] = pads.locked[1] = pads.locked[2] = true;
+    pads.paths[0] = tree.folder.getChildFile ("A/kick 0.wav").getFullPathName();
+    pads.paths[1] = tree.folder.getChildFile ("B/snare 1.wav").getFullPathName();
+    pads.paths[2] = tree.folder.getChildFile ("B/kick 2.wav").getFullPathName();
+
+    for (juce::int64 seed = 1; seed <= 10; ++seed)
+    {
+        const auto picks = tree.roll (seed, 100, pads, KitRollPlanner::unlockedPads (pads));
+        ASSERT_EQ (picks.size(), 9u);
+        EXPECT_EQ (tree.packCounts (picks), (std::map<juce::String, int> { { "B", 9 } })) << "seed " << seed;
+
+        for (const auto& pick : picks)
+            EXPECT_FALSE (pads.paths[0] == pick.path || pads.paths[1] == pick.path || pads.paths[2] == pick.path);
+    }
+}
+
+TEST (Together, ARoleThePackLacksTakesTheFileRecordedMostLikeThePack)
+{
+    PackTree tree;
+    addThreePacks (tree);
+    KitRollPlanner::Pads pads;
+    pads.locked[0] = true;
+    pads.paths[0] = tree.folder.getChildFile ("C/kick 0.wav").getFullPathName();
+
+    // Three toms (A has four), three snares (C has four), and five pads of any file.
+    for (size_t pad = 1; pad <= 6; ++pad)
+        pads.roles[pad] = pad <= 3 ? DrumCategory::tom : DrumCategory::snare;
+
+    // C is bright like A and unlike B: its toms come from A.
+    for (juce::int64 seed = 1; seed <= 5; ++seed)
+    {
+        for (const auto& pick : tree.roll (seed, 100, pads, KitRollPlanner::unlockedPads (pads)))
+        {
+            const auto role = pads.roles[static_cast<size_t> (pick.pad)];
+            EXPECT_EQ (tree.packOf (pick.path), juce::String (role == DrumCategory::tom ? "A" : "C")) << "pad " << pick.pad;
+
+            if (role.has_value())
+                EXPECT_TRUE (juce::File (pick.path).getFileName().startsWith (DrumCategories::identifier (*role)));
+        }
+    }
+}
+
+TEST (Together, BetweenNoneAndFullThatShareOfPadsStaysInThePack)
+{
+    PackTree tree;
+    addThreePacks (tree);
+    KitRollPlanner::Pads pads;
+    pads.locked[0] = true;
+    pads.paths[0] = tree.folder.getChildFile ("B/kick 0.wav").getFullPathName();
+
+    const auto shareFromB = [&] (int together)
+    {
+        int fromB = 0, all = 0;
+
+        for (juce::int64 seed = 1; seed <= 60; ++seed)
+            for (const auto& pick : tree.roll (seed, together, pads, KitRollPlanner::unlockedPads (pads)))
+                fromB += tree.packOf (pick.path) == "B" ? 1 : 0, ++all;
+
+        return static_cast<double> (fromB) / all;
+    };
+
+    // A pad that does not stay picks from all 48 files, a third of them B's.
+    EXPECT_NEAR (shareFromB (0), 1.0 / 3.0, 0.08);
+    EXPECT_NEAR (shareFromB (50), 0.5 + 0.5 / 3.0, 0.08);
+    EXPECT_EQ (shareFromB (100), 1.0);
+}
+
+TEST (Together, AwkwardLibrariesFillEveryPadWithoutFailing)
+{
+    struct Case
+    {
+        const char* shows;
+        std::function<void (PackTree&)> make;
+        const char* lockedOutside; // a locked pad's file from elsewhere, or nullptr
+        int expectedFromLargestPack;
+    };
+
+    const Case cases[] = {
+        { "a pack smaller than the kit lends what it has, then the rest fill",
+          [] (PackTree& t) { t.addPack ("Small", { DrumCategory::kick, DrumCategory::snare, DrumCategory::hatOpen }, 1, 1.0f);
+                             t.addPack ("Loose", { DrumCategory::perc }, 20, 2.0f); }, nullptr, 3 },
+        { "every file in one folder", [] (PackTree& t) { t.addPack ("", wholeKit, 6); }, nullptr, 12 },
+        { "no kit anywhere", [] (PackTree& t) { t.addPack ("Percussion", { DrumCategory::perc, DrumCategory::tom }, 10); }, nullptr, 12 },
+        { "a pack deep down, beside loose files",
+          [] (PackTree& t) { t.addPack ("a/b/c/d/e/f/Deep", wholeKit, 3); t.addPack ("Loose", { DrumCategory::kick }, 20); },
+          nullptr, 12 },
+        { "a locked pad from outside the folder", [] (PackTree& t) { addThreePacks (t); }, "/elsewhere/kick.wav", 11 },
+        { "one pack lacking most roles",
+          [] (PackTree& t) { t.addPack ("Only", { DrumCategory::kick, DrumCategory::snare, DrumCategory::crash }, 1);
+                             t.addPack ("Toms", { DrumCategory::tom }, 20); }, nullptr, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        PackTree tree;
+        c.make (tree);
+        KitRollPlanner::Pads pads;
+
+        if (c.lockedOutside != nullptr)
+            pads.locked[0] = true, pads.paths[0] = c.lockedOutside;
+
+        const auto picks = tree.roll (3, 100, pads, KitRollPlanner::unlockedPads (pads));
+        ASSERT_EQ (picks.size(), static_cast<size_t> (KitRollPlanner::unlockedPads (pads) == allPads ? 12 : 11)) << c.shows;
+        std::set<juce::String> distinct;
+
+        for (const auto& pick : picks)
+        {
+            EXPECT_TRUE (pick.path.isNotEmpty()) << c.shows << ", pad " << pick.pad;
+            distinct.insert (pick.path);
+        }
+
+        EXPECT_EQ (distinct.size(), picks.size()) << c.shows << ": the folder has enough files for every pad";
+
+        auto largest = 0;
+
+        for (const auto& [pack, count] : tree.packCounts (picks))
+            largest = std::max (largest, count);
+
+        EXPECT_GE (largest, c.expectedFromLargestPack) << c.shows;
+    }
+}
+
+TEST (FolderPacks, APackIsTheSmallestFolderHoldingAKitsSounds)
+{
+    struct Case
+    {
+        const char* shows;
+        std::function<void (PackTree&)> make;
+        std::map<juce::String, juce::String> expectedPackOf; // a file's relative path, and a file of its pack
+    };
+
+    const Case cases[] = {
+        { "a pack split into folders by kind is one pack",
+          [] (PackTree& t) { t.addPack ("P/Kicks", { DrumCategory::kick }, 2); t.addPack ("P/Snares", { DrumCategory::snare }, 2);
+                             t.addPack ("P/Hats", { DrumCategory::hatOpen }, 2); t.addPack ("Q", wholeKit, 1); },
+          { { "P/Kicks/kick 0.wav", "P/Hats/hat_open 1.wav" }, { "P/Snares/snare 1.wav", "P/Kicks/kick 1.wav" },
+            { "Q/kick 0.wav", "Q/tom 0.wav" } } },
+        { "a folder lacking hats and cymbals is no pack; what it holds counts towards the folder above",
+          [] (PackTree& t) { t.addPack ("L/Drums", { DrumCategory::kick, DrumCategory::snare }, 2); t.addPack ("L/Cymbals", { DrumCategory::ride }, 2);
+                             t.addPack ("L/Full", wholeKit, 1); },
+          { { "L/Drums/kick 0.wav", "L/Cymbals/ride 1.wav" }, { "L/Full/kick 0.wav", "L/Full/hat_closed 0.wav" } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        PackTree tree;
+        c.make (tree);
+        const auto packs = FolderPacks::find (tree.files, tree.folder, [&] (const juce::String& path) -> std::optional<DrumCategory>
+                                              { return tree.catalogue.find (path)->category; });
+
+        for (const auto& [file, sameAs] : c.expectedPackOf)
+        {
+            const auto pack = packs.packOf (tree.folder.getChildFile (file).getFullPathName());
+            EXPECT_GE (pack, 0) << c.shows << ": " << file;
+            EXPECT_EQ (pack, packs.packOf (tree.folder.getChildFile (sameAs).getFullPathName())) << c.shows << ": " << file;
+        }
+
+        std::set<int> distinct;
+
+        for (const auto& [file, sameAs] : c.expectedPackOf)
+            distinct.insert (packs.packOf (tree.folder.getChildFile (file).getFullPathName()));
+
+        EXPECT_EQ (packs.size(), static_cast<int> (distinct.size())) << c.shows;
+    }
+
+    PackTree flat;
+    flat.addPack ("", wholeKit, 3);
+    const auto whole = FolderPacks::find (flat.files, flat.folder, [&] (const juce::String& path) -> std::optional<DrumCategory>
+                                          { return flat.catalogue.find (path)->category; });
+    EXPECT_TRUE (FolderPacks::isOneWholeFolder (whole, flat.files)) << "one flat folder says nothing of its packs";
+}
+
+TEST (Together, InOneFlatFolderThePacksAreTheRecordingsAsTheirSoundTells)
+{
+    // Two sessions' kicks, snares and hats under neutral names, each a second long and dying
+    // away into the chain's floor: one dull and hissing, the other clean and bright. Same
+    // format, so only the sound tells them apart.
+    PackTree tree;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    juce::Random variation (7);
+    std::map<juce::String, char> sessionOf;
+    std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>> batch;
+    int number = 0;
+
+    for (const auto session : { 'A', 'B' })
+    {
+        for (const auto category : { DrumCategory::kick, DrumCategory::snare, DrumCategory::hatClosed })
+        {
+            for (int take = 0; take < 6; ++take)
+            {
+                const auto file = tree.folder.getChildFile (juce::String (number++).paddedLeft ('0', 4) + ".wav");
+                const auto pitch = 1.0f + 0.2f * (variation.nextFloat() - 0.5f);
+                const auto decay = 1.0f + 0.4f * (variation.nextFloat() - 0.5f);
+                juce::Random noise (number);
+                auto smoothed = 0.0f;
+                const auto dull = session == 'A';
+
+                ASSERT_TRUE (TestAudioFiles::write (file, 1, 44100, 44100.0, [&] (int, int frame)
+                {
+                    const auto t = static_cast<float> (frame) / 44100.0f;
+                    const auto hiss = noise.nextFloat() * 2.0f - 1.0f;
+                    float hit = 0.0f;
+
+                    if (category == DrumCategory::kick)
+                        hit = std::sin (juce::MathConstants<float>::twoPi * 55.0f * pitch * t * (1.0f + 1.0f / (1.0f + 40.0f * t))) * std::exp (-t / (0.06f * decay));
+                    else if (category == DrumCategory::snare)
+                        hit = (0.5f * std::sin (juce::MathConstants<float>::twoPi * 190.0f * pitch * t) + 0.5f * hiss) * std::exp (-t / (0.05f * decay));
+                    else
+                        hit = hiss * std::exp (-t / (0.03f * decay));
+
+                    // The chain: a dull one rolls off the highs and hisses at -50 dB.
+                    smoothed += (dull ? 0.15f : 1.0f) * (hit - smoothed);
+                    return 0.8f * smoothed + (dull ? 0.0032f * (noise.nextFloat() * 2.0f - 1.0f) : 0.0f);
+                }));
+
+                SampleCatalogue::Knowledge known { category, CategorySource::audio, true, SoundFeatures::analyse (file, formats) };
+                ASSERT_TRUE (known.features.has_value());
+                batch.emplace_back (file.getFullPathName(), known);
+                tree.files.add (file.getFullPathName());
+                sessionOf[file.getFullPathName()] = session;
+            }
+        }
+    }
+
+    tree.catalogue.add (batch);
+    std::set<char> sessionsChosen;
+
+    for (juce::int64 seed = 1; seed <= 8; ++seed)
+    {
+        std::set<char> sessions;
+
+        for (const auto& pick : tree.roll (seed, 100))
+            sessions.insert (sessionOf.at (pick.path));
+
+        EXPECT_EQ (sessions.size(), 1u) << "seed " << seed;
+        sessionsChosen.insert (*sessions.begin());
+    }
+
+    EXPECT_EQ (sessionsChosen.size(), 2u);
+}
