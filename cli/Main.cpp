@@ -12,6 +12,7 @@ constexpr const char* helpText =
     "usage: norvik classify [--ignore-names] FOLDER...\n"
     "       norvik render --folder DIR --midi FILE.mid --out FILE.wav [--rate 48000] [--block 512]\n"
     "                     [--seed N] [--kit NAME|FILE.json] [--gm-kit] [--match-levels]\n"
+    "                     [--together 0-100]\n"
     "\n"
     "classify  prints category<TAB>source<TAB>path for every sample file below the folders, in scan\n"
     "          order (source: name, folder or audio; tab, line break and backslash in paths written\n"
@@ -21,7 +22,10 @@ constexpr const char* helpText =
     "          --seed), or through a saved kit, into a 32-bit float WAV file, and prints the kit:\n"
     "          pad<TAB>note<TAB>category<TAB>path for pads 0 to 11. --gm-kit picks every pad's file\n"
     "          by its General MIDI kit role and plays notes by the General MIDI drum map. A kit's\n"
-    "          mix settings play as saved; --match-levels brings each pad to its role's level.\n";
+    "          mix settings play as saved; --match-levels brings each pad to its role's level.\n"
+    "          --together N keeps N % of the pads within one pack (a kit's folder, or files that\n"
+    "          sound recorded alike); with --kit, the pads it leaves unlocked are rolled around\n"
+    "          the pack of its locked ones.\n";
 }
 
 int main (int argc, char** argv)

@@ -11,6 +11,7 @@
 #include "kit/ProcessorKitBridge.h"
 #include "library/FileCategoriser.h"
 #include "playing/PadNotes.h"
+#include "values/TogetherAmount.h"
 
 #include <iostream>
 
@@ -88,18 +89,23 @@ void printKit (const ValtorineAudioProcessor& processor)
     std::cout.flush();
 }
 
-/** The GM kit: each pad picks among its role's files, so the folder's categories must be known
-    first. The folder is scanned and analysed to the end before any pick, which also keeps
-    seeded picks independent of how far the analysis had got. */
-void fillGmKit (ValtorineAudioProcessor& processor, const juce::File& folder,
-                std::optional<juce::int64> seed, const std::optional<KitDocument>& kit)
+/** The GM kit, or a kit kept together: each pad picks among its role's files, and the packs
+    are found by the files' categories, so the folder's categories must be known first. The
+    folder is scanned and analysed to the end before any pick, which also keeps seeded picks
+    independent of how far the analysis had got. Kept together, a kit's unlocked pads are
+    rolled again around its locked ones, the kit's own Together giving way to the command's. */
+void fillAnalysed (ValtorineAudioProcessor& processor, const juce::File& folder, std::optional<juce::int64> seed,
+                   const std::optional<KitDocument>& kit, bool gmKit, int together)
 {
     const juce::ScopedLock padStateWriter (processor.padStateLock);
 
     if (seed.has_value())
         processor.seedRandomPicks (*seed);
 
-    processor.setGmKitMode (true);
+    if (gmKit)
+        processor.setGmKitMode (true);
+
+    processor.setTogether (together);
     processor.sampleFolder = folder;
     processor.scanSampleFolder();
     processor.folderLoaded = true;
@@ -107,14 +113,23 @@ void fillGmKit (ValtorineAudioProcessor& processor, const juce::File& folder,
 
     processor.rerollUnlockedPads();
 
-    if (kit.has_value())
-        ProcessorKitBridge::apply (*kit, processor);
+    if (! kit.has_value())
+        return;
+
+    ProcessorKitBridge::apply (*kit, processor);
+
+    if (together > 0)
+    {
+        processor.libraryAnalyser.waitUntilIdle();
+        processor.setTogether (together);
+        processor.rerollUnlockedPads();
+    }
 }
 } // namespace
 
 int RenderCommand::run (const juce::StringArray& arguments)
 {
-    const auto parsed = ArgumentParser ({ "--gm-kit", "--match-levels" }, { "--folder", "--midi", "--out", "--rate", "--block", "--seed", "--kit" }).parse (arguments);
+    const auto parsed = ArgumentParser ({ "--gm-kit", "--match-levels" }, { "--folder", "--midi", "--out", "--rate", "--block", "--seed", "--kit", "--together" }).parse (arguments);
 
     if (parsed.failed())
         return CommandErrors::usage (parsed.error);
@@ -138,6 +153,11 @@ int RenderCommand::run (const juce::StringArray& arguments)
 
     if (parsed.hasValue ("--seed") && ! seed.has_value())
         return CommandErrors::usage ("--seed must be a whole number");
+
+    const auto together = parsed.hasValue ("--together") ? wholeNumber (parsed.valueOf ("--together")) : juce::int64 { 0 };
+
+    if (! together.has_value() || *together < TogetherAmount::none || *together > TogetherAmount::maximum)
+        return CommandErrors::usage ("--together must be a whole number of percent, 0 to 100");
 
     const auto folder = ArgumentParser::fileNamed (parsed.valueOf ("--folder"));
 
@@ -173,8 +193,8 @@ int RenderCommand::run (const juce::StringArray& arguments)
     processor.setRateAndBufferSizeDetails (static_cast<double> (*rate), static_cast<int> (*blockSize));
     processor.prepareToPlay (static_cast<double> (*rate), static_cast<int> (*blockSize));
 
-    if (parsed.hasFlag ("--gm-kit"))
-        fillGmKit (processor, folder, seed, kit);
+    if (parsed.hasFlag ("--gm-kit") || *together > 0)
+        fillAnalysed (processor, folder, seed, kit, parsed.hasFlag ("--gm-kit"), static_cast<int> (*together));
     else
         KitChoice::fill (processor, folder, seed, kit);
 
