@@ -7,6 +7,7 @@
 #include "editor/MixChangeRecorder.h"
 #include "editor/MixerView.h"
 #include "editor/PadMenu.h"
+#include "editor/TogetherControl.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -126,6 +127,9 @@ public:
     /** Opens padMenu: GM kit, each pad's role, Similar sound, Never pick, corrections, rescan. */
     juce::TextButton padMenuButton { "Pads" };
     PadMenu padMenu { audioProcessor };
+    /** Below Randomize: how much a roll keeps to one pack; each change is one undo step. */
+    TogetherControl togetherControl { { [this] { return audioProcessor.getTogether(); },
+                                        [this] (int percent) { recordStep ([&] { audioProcessor.setTogether (percent); }); markKitAsEdited(); } } };
 
     // Mixer. It takes the pad grid's place; the window always opens on the pads.
 
