@@ -123,6 +123,8 @@ def main():
     parser.add_argument("--kits", default="/usr/share/hydrogen/data/drumkits")
     parser.add_argument("--seeds", type=int, default=100)
     parser.add_argument("--baseline")
+    parser.add_argument("--parts", default="roles,gm,locked,flat,baseline",
+                        help="which measurements to make, comma-separated")
     parser.add_argument("--home", default=os.path.join(tempfile.gettempdir(), "norvik-measure-together-home"))
     arguments = parser.parse_args()
 
@@ -142,12 +144,14 @@ def main():
         roles_of_kit[kit_of(path)].add(category)
     labels = load_labels(kits)
 
-    for together in (0, 100):
+    parts = arguments.parts.split(",")
+
+    for together in (0, 100) if "roles" in parts else ():
         shares = [most_common_share([kit_of(path) for _, path in norvik.render(kits, seed, ["--together", str(together)])])
                   for seed in seeds]
         print("pads without roles, together %3d: %.1f %% of a roll's pads from one kit" % (together, 100 * mean(shares)))
 
-    for together in (0, 100):
+    for together in (0, 100) if "gm" in parts else ():
         in_kit, right = [], []
         for seed in seeds:
             kit = norvik.render(kits, seed, ["--gm-kit", "--together", str(together)])
@@ -161,7 +165,7 @@ def main():
     kicks = sorted(path for path, category in categories.items() if category == "kick" and kit_of(path))
     kits_with_kicks = sorted({kit_of(path) for path in kicks})
     locked_shares = []
-    for seed in seeds:
+    for seed in seeds if "locked" in parts else ():
         wanted = kits_with_kicks[seed % len(kits_with_kicks)]
         candidates = [path for path in kicks if kit_of(path) == wanted]
         locked = candidates[seed % len(candidates)]
@@ -171,16 +175,17 @@ def main():
         kit = norvik.render(kits, seed, ["--together", "100", "--kit", kit_file])
         assert kit[0][1] == os.path.realpath(locked), "the locked pad kept its file"
         locked_shares.append(mean([kit_of(path) == wanted for _, path in kit[1:]]))
-    print("a locked kick, together 100: %.1f %% of the other pads from its kit" % (100 * mean(locked_shares)))
+    if locked_shares:
+        print("a locked kick, together 100: %.1f %% of the other pads from its kit" % (100 * mean(locked_shares)))
 
     flat = os.path.join(arguments.home, "flat")
-    origin = flat_library(kits, flat)
-    for together in (0, 100):
+    origin = flat_library(kits, flat) if "flat" in parts else {}
+    for together in (0, 100) if "flat" in parts else ():
         shares = [most_common_share([origin.get(path, "") for _, path in norvik.render(flat, seed, ["--together", str(together)])])
                   for seed in seeds]
         print("one flat folder, together %3d: %.1f %% of a roll's pads from one kit" % (together, 100 * mean(shares)))
 
-    if arguments.baseline:
+    if arguments.baseline and "baseline" in parts:
         baseline = Norvik(os.path.abspath(arguments.baseline), arguments.home, scratch)
         for extra in ([], ["--gm-kit"]):
             same = sum(norvik.render(kits, seed, extra + ["--together", "0"]) == baseline.render(kits, seed, extra)
