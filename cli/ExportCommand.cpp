@@ -6,12 +6,13 @@
 #include "ValtorineAudioProcessor.h"
 #include "export/KitExporter.h"
 #include "export/ProcessorKitCapture.h"
+#include "values/TogetherAmount.h"
 
 #include <iostream>
 
 int ExportCommand::run (const juce::StringArray& arguments)
 {
-    const auto parsed = ArgumentParser ({ "--gm-kit", "--match-levels" }, { "--folder", "--format", "--out", "--name", "--rate", "--seed", "--kit" }).parse (arguments);
+    const auto parsed = ArgumentParser ({ "--gm-kit", "--match-levels" }, { "--folder", "--format", "--out", "--name", "--rate", "--seed", "--kit", "--together" }).parse (arguments);
 
     if (parsed.failed())
         return CommandErrors::usage (parsed.error);
@@ -36,6 +37,11 @@ int ExportCommand::run (const juce::StringArray& arguments)
 
     if (parsed.hasValue ("--seed") && ! seed.has_value())
         return CommandErrors::usage ("--seed must be a whole number");
+
+    const auto together = parsed.hasValue ("--together") ? ArgumentParser::wholeNumber (parsed.valueOf ("--together")) : juce::int64 { 0 };
+
+    if (! together.has_value() || *together < TogetherAmount::none || *together > TogetherAmount::maximum)
+        return CommandErrors::usage ("--together must be a whole number of percent, 0 to 100");
 
     const auto folder = ArgumentParser::fileNamed (parsed.valueOf ("--folder"));
 
@@ -68,8 +74,8 @@ int ExportCommand::run (const juce::StringArray& arguments)
     processor.setRateAndBufferSizeDetails (static_cast<double> (*rate), 512);
     processor.prepareToPlay (static_cast<double> (*rate), 512);
 
-    if (parsed.hasFlag ("--gm-kit"))
-        KitChoice::fillGmKit (processor, folder, seed, kit);
+    if (parsed.hasFlag ("--gm-kit") || *together > 0)
+        KitChoice::fillAnalysed (processor, folder, seed, kit, parsed.hasFlag ("--gm-kit"), static_cast<int> (*together));
     else
         KitChoice::fill (processor, folder, seed, kit);
 

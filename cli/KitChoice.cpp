@@ -51,18 +51,24 @@ void KitChoice::fill (ValtorineAudioProcessor& processor, const juce::File& fold
         ProcessorKitBridge::apply (*kit, processor);
 }
 
-// The GM kit: each pad picks among its role's files, so the folder's categories must be known
-// first. The folder is scanned and analysed to the end before any pick, which also keeps
-// seeded picks independent of how far the analysis had got.
-void KitChoice::fillGmKit (ValtorineAudioProcessor& processor, const juce::File& folder,
-                           std::optional<juce::int64> seed, const std::optional<KitDocument>& kit)
+// The GM kit, or a kit kept together: each pad picks among its role's files, and the packs are
+// found by the files' categories, so the folder's categories must be known first. The folder
+// is scanned and analysed to the end before any pick, which also keeps seeded picks
+// independent of how far the analysis had got. Kept together, a kit's unlocked pads are rolled
+// again around its locked ones, the kit's own Together giving way to the command's.
+void KitChoice::fillAnalysed (ValtorineAudioProcessor& processor, const juce::File& folder,
+                              std::optional<juce::int64> seed, const std::optional<KitDocument>& kit, bool gmKit,
+                              int together)
 {
     const juce::ScopedLock padStateWriter (processor.padStateLock);
 
     if (seed.has_value())
         processor.seedRandomPicks (*seed);
 
-    processor.setGmKitMode (true);
+    if (gmKit)
+        processor.setGmKitMode (true);
+
+    processor.setTogether (together);
     processor.sampleFolder = folder;
     processor.scanSampleFolder();
     processor.folderLoaded = true;
@@ -70,6 +76,15 @@ void KitChoice::fillGmKit (ValtorineAudioProcessor& processor, const juce::File&
 
     processor.rerollUnlockedPads();
 
-    if (kit.has_value())
-        ProcessorKitBridge::apply (*kit, processor);
+    if (! kit.has_value())
+        return;
+
+    ProcessorKitBridge::apply (*kit, processor);
+
+    if (together > 0)
+    {
+        processor.libraryAnalyser.waitUntilIdle();
+        processor.setTogether (together);
+        processor.rerollUnlockedPads();
+    }
 }

@@ -25,8 +25,10 @@ public:
     static void fill (ValtorineAudioProcessor& processor, const juce::File& folder,
                       std::optional<juce::int64> seed, const std::optional<KitDocument>& kit);
 
-    /** fill for GM kit mode: each pad picks among the files of its General MIDI role, which
-        needs the folder analysed to the end first. */
-    static void fillGmKit (ValtorineAudioProcessor& processor, const juce::File& folder,
-                           std::optional<juce::int64> seed, const std::optional<KitDocument>& kit);
+    /** fill for GM kit mode or a kit kept together (together, 0 to 100 %): the picks go by the
+        files' categories, which needs the folder analysed to the end first. Kept together, a
+        kit's unlocked pads are rolled again around its locked ones. */
+    static void fillAnalysed (ValtorineAudioProcessor& processor, const juce::File& folder,
+                              std::optional<juce::int64> seed, const std::optional<KitDocument>& kit, bool gmKit,
+                              int together);
 };

@@ -11,6 +11,7 @@
 #include "kit/ProcessorKitBridge.h"
 #include "library/FileCategoriser.h"
 #include "playing/PadNotes.h"
+#include "values/TogetherAmount.h"
 
 #include <iostream>
 
@@ -81,7 +82,7 @@ void printKit (const ValtorineAudioProcessor& processor)
 
 int RenderCommand::run (const juce::StringArray& arguments)
 {
-    const auto parsed = ArgumentParser ({ "--gm-kit", "--match-levels" }, { "--folder", "--midi", "--out", "--rate", "--block", "--seed", "--kit" }).parse (arguments);
+    const auto parsed = ArgumentParser ({ "--gm-kit", "--match-levels" }, { "--folder", "--midi", "--out", "--rate", "--block", "--seed", "--kit", "--together" }).parse (arguments);
 
     if (parsed.failed())
         return CommandErrors::usage (parsed.error);
@@ -105,6 +106,11 @@ int RenderCommand::run (const juce::StringArray& arguments)
 
     if (parsed.hasValue ("--seed") && ! seed.has_value())
         return CommandErrors::usage ("--seed must be a whole number");
+
+    const auto together = parsed.hasValue ("--together") ? ArgumentParser::wholeNumber (parsed.valueOf ("--together")) : juce::int64 { 0 };
+
+    if (! together.has_value() || *together < TogetherAmount::none || *together > TogetherAmount::maximum)
+        return CommandErrors::usage ("--together must be a whole number of percent, 0 to 100");
 
     const auto folder = ArgumentParser::fileNamed (parsed.valueOf ("--folder"));
 
@@ -140,8 +146,8 @@ int RenderCommand::run (const juce::StringArray& arguments)
     processor.setRateAndBufferSizeDetails (static_cast<double> (*rate), static_cast<int> (*blockSize));
     processor.prepareToPlay (static_cast<double> (*rate), static_cast<int> (*blockSize));
 
-    if (parsed.hasFlag ("--gm-kit"))
-        KitChoice::fillGmKit (processor, folder, seed, kit);
+    if (parsed.hasFlag ("--gm-kit") || *together > 0)
+        KitChoice::fillAnalysed (processor, folder, seed, kit, parsed.hasFlag ("--gm-kit"), static_cast<int> (*together));
     else
         KitChoice::fill (processor, folder, seed, kit);
 

@@ -94,6 +94,7 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     setUpImageButton (randomizeButton, dice);
     randomizeButton.onClick = [this] { randomizeUnlockedPads(); };
     addAndMakeVisible (randomizeButton);
+    addAndMakeVisible (togetherControl);
 
     setUpImageButton (lockAllButton, allPadsLocked() ? closedPadlock : openPadlock);
     lockAllButton.onClick = [this, closedPadlock, openPadlock] { setAllLocks (closedPadlock, openPadlock); };
@@ -243,7 +244,7 @@ void PluginEditor::showWelcomeScreen (bool shouldShow)
     showPadArea (! shouldShow);
 
     for (auto* padViewChild : std::initializer_list<juce::Component*> {
-             &loadSamplesButton, &loadSamplesLabel, &randomizeButton, &randomizeLabel,
+             &loadSamplesButton, &loadSamplesLabel, &randomizeButton, &randomizeLabel, &togetherControl,
              &lockAllButton, &lockAllLabel, &versionLabel, &headerRightLabel,
              &kitSelector, &saveKitButton, &deleteKitButton, &undoButton, &redoButton, &padMenuButton })
         padViewChild->setVisible (! shouldShow);
@@ -303,6 +304,7 @@ void PluginEditor::resized()
     loadSamplesLabel.setBounds (30, 212, 100, 20);
     randomizeButton.setBounds (64, 398, 32, 37);
     randomizeLabel.setBounds (30, 439, 100, 20);
+    togetherControl.setBounds (30, 478, 100, 46);
     lockAllButton.setBounds (64, 619, 32, 43);
     lockAllLabel.setBounds (30, 666, 100, 20);
     undoButton.setBounds (30, 710, 48, 24);
@@ -537,7 +539,7 @@ void PluginEditor::loadFolderAndShowUI (const juce::File& folder)
     loadSamplesLabel.setText (folder.getFileName(), juce::dontSendNotification);
 
     for (auto* padViewChild : std::initializer_list<juce::Component*> {
-             &randomizeButton, &randomizeLabel, &lockAllButton, &lockAllLabel,
+             &randomizeButton, &randomizeLabel, &togetherControl, &lockAllButton, &lockAllLabel,
              &loadSamplesButton, &loadSamplesLabel, &versionLabel, &headerRightLabel, &undoButton, &redoButton,
              &padMenuButton })
         padViewChild->setVisible (true);

@@ -9,6 +9,7 @@
 #include "editor/KitExportFlow.h"
 #include "editor/PadDragOut.h"
 #include "editor/PadMenu.h"
+#include "editor/TogetherControl.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -131,6 +132,9 @@ public:
     KitExportFlow kitExport { audioProcessor, [this] (const juce::String& text) { showNotice (text); },
                               [this] { return currentKitName == untitledKitName ? juce::String() : currentKitName; } };
     PadDragOut padDragOut { audioProcessor };
+    /** Below Randomize: how much a roll keeps to one pack; each change is one undo step. */
+    TogetherControl togetherControl { { [this] { return audioProcessor.getTogether(); },
+                                        [this] (int percent) { recordStep ([&] { audioProcessor.setTogether (percent); }); markKitAsEdited(); } } };
 
     // Mixer. It takes the pad grid's place; the window always opens on the pads.
 

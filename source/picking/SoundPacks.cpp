@@ -9,12 +9,13 @@ namespace
 using Point = std::vector<float>;
 
 // The format is near-certain evidence of a session, the sound's character only a hint, spread
-// over all its values: a file of another format within its category stands as far apart as
-// one differing by a typical spread in every value of its sound.
-constexpr float formatWeight = 1.0f;
+// over all its values: a file of another format within its category stands three times as far
+// apart as one differing by a typical spread in every value of its sound. Tuned on the
+// Hydrogen kits linked into one folder (scripts/measure-together.py).
+constexpr float formatWeight = 3.0f;
 constexpr float noiseFloorWeight = 0.7f;
 // A split is kept when it takes away at least this share of the spread around the centre.
-constexpr float clearSplitGain = 0.35f;
+constexpr float clearSplitGain = 0.25f;
 constexpr int meansIterations = 12;
 
 Point pointOf (const SoundCharacter::Vector& character)

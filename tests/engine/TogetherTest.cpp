@@ -196,7 +196,9 @@ TEST (Together, ARoleThePackLacksTakesTheFileRecordedMostLikeThePack)
             EXPECT_EQ (tree.packOf (pick.path), juce::String (role == DrumCategory::tom ? "A" : "C")) << "pad " << pick.pad;
 
             if (role.has_value())
+            {
                 EXPECT_TRUE (juce::File (pick.path).getFileName().startsWith (DrumCategories::identifier (*role)));
+            }
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 
 extern char** environ;
 
@@ -370,6 +371,11 @@ TEST_F (NorvikCommand, ErrorsGoToStandardErrorWithAFailingStatus)
         { { "export", "--folder", missing, "--format", "sfz", "--out", temporary.getFolder().getFullPathName() }, "no such folder" },
         { { "export", "--folder", folder, "--format", "sfz", "--out", "/proc" }, "cannot write in /proc" },
         { { "export", "--folder", temporary.getChild ("home").getFullPathName(), "--format", "samples", "--out", temporary.getFolder().getFullPathName() }, "no pad has a sample that sounds" },
+        { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--together", "101" }, "--together must be a whole number of percent, 0 to 100" },
+        { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--together", "-1" }, "--together must be" },
+        { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--together", "50%" }, "--together must be" },
+        { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--together", "12.5" }, "--together must be" },
+        { { "export", "--folder", folder, "--format", "sfz", "--out", temporary.getFolder().getFullPathName(), "--together", "101" }, "--together must be" },
     };
 
     for (const auto& c : cases)
@@ -596,4 +602,55 @@ TEST_F (NorvikRender, ExportWritesEachFormatUnderAFreeNameAndSaysWhatItLeftOut)
     }
 
     EXPECT_EQ (exports.getChildFile ("Live Set (3)").getNumberOfChildFiles (juce::File::findFiles, "*.wav"), 11);
+
+TEST_F (NorvikCommand, TogetherKeepsTheKitInOnePackAroundTheKitsLockedPad)
+{
+    // Three kits' folders, fifteen named files each, and loose percussion that is no kit.
+    for (const auto* pack : { "Kit A", "Kit B", "Kit C" })
+        for (const auto* sound : { "Kick", "Snare", "Hat", "Tom", "Crash" })
+            for (int i = 1; i <= 3; ++i)
+                writeHit (samples.getChildFile (pack).getChildFile (juce::String (sound) + " " + juce::String (i) + ".wav"), 100 + i);
+
+    for (int i = 1; i <= 10; ++i)
+        writeHit (samples.getChildFile ("Loose/Shaker " + juce::String (i) + ".wav"), 100);
+
+    const auto midi = temporary.getChild ("song.mid");
+    writeMidi (midi, { { 0, 36 } });
+    const auto renderKit = [&] (juce::StringArray extra)
+    {
+        juce::StringArray arguments { "render", "--folder", samples.getFullPathName(), "--midi", midi.getFullPathName(),
+                                      "--out", temporary.getChild ("out.wav").getFullPathName() };
+        arguments.addArray (extra);
+        const auto result = run (arguments);
+        EXPECT_EQ (result.exitStatus, 0) << result.err;
+        std::set<juce::String> packs;
+
+        for (const auto& line : linesOf (result.out))
+            packs.insert (juce::File (line.fromLastOccurrenceOf ("\t", false, false)).getParentDirectory().getFileName());
+
+        return packs;
+    };
+
+    std::set<juce::String> chosen;
+
+    for (const auto* seed : { "1", "2", "3", "4", "5" })
+    {
+        const auto packs = renderKit ({ "--seed", seed, "--together", "100" });
+        EXPECT_EQ (packs.size(), 1u) << "seed " << seed;
+        chosen.insert (*packs.begin());
+    }
+
+    EXPECT_GT (chosen.size(), 1u) << "seeds choose different kits";
+    EXPECT_GT (renderKit ({ "--seed", "1", "--together", "0" }).size(), 1u) << "at 0 % each pad picks on its own";
+
+    KitDocument kit;
+    kit.pads.resize (12);
+    kit.pads[0] = { samples.getChildFile ("Kit B/Snare 2.wav").getFullPathName(), true };
+    kit.folderPath = samples.getFullPathName();
+    const auto kitFile = temporary.getChild ("locked.json");
+    ASSERT_TRUE (kitFile.replaceWithText (kit.toJson()));
+
+    for (const auto* seed : { "1", "2", "3" })
+        EXPECT_EQ (renderKit ({ "--seed", seed, "--together", "100", "--kit", kitFile.getFullPathName() }),
+                   std::set<juce::String> { "Kit B" }) << "seed " << seed;
 }
