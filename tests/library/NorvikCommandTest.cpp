@@ -602,6 +602,7 @@ TEST_F (NorvikRender, ExportWritesEachFormatUnderAFreeNameAndSaysWhatItLeftOut)
     }
 
     EXPECT_EQ (exports.getChildFile ("Live Set (3)").getNumberOfChildFiles (juce::File::findFiles, "*.wav"), 11);
+}
 
 TEST_F (NorvikCommand, TogetherKeepsTheKitInOnePackAroundTheKitsLockedPad)
 {
