@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -111,5 +113,60 @@ inline void timeFindWithSamplePatterns (benchmark::State& state, const juce::Fil
     for (auto _ : state)
         if (std::system (command.toRawUTF8()) != 0)
             state.SkipWithError ("find failed");
+}
+
+constexpr int linkedLibraryFiles = 50000;
+
+/** 50,000 WAV paths below one folder, 500 to a subfolder, linked to four originals of half a
+    second each (a file takes at most 65,000 links). Kept between runs. */
+inline juce::StringArray linkedLibraryPaths (const juce::File& root)
+{
+    juce::StringArray paths;
+
+    for (int i = 0; i < linkedLibraryFiles; ++i)
+        paths.add (root.getChildFile ("d" + juce::String (i / 500)).getChildFile ("s" + juce::String (i) + ".wav").getFullPathName());
+
+    return paths;
+}
+
+/** The library linkedLibraryPaths names, made once and kept between runs and programs. */
+inline juce::File linkedLibrary()
+{
+    return BenchmarkFixtures::folderMadeOnce ("norvik-bench-smart-kit", [] (const juce::File& root)
+    {
+        constexpr int originals = 4;
+
+        for (int o = 0; o < originals; ++o)
+            TestAudioFiles::write (root.getChildFile ("original" + juce::String (o) + ".wav"), 2, 22050, 44100.0,
+                                   [o] (int channel, int frame) { return 0.2f * std::sin (0.01f * (float) (frame * (o + 1 + channel))); });
+
+        const auto paths = linkedLibraryPaths (root);
+
+        for (int i = 0; i < linkedLibraryFiles; ++i)
+        {
+            const juce::File file (paths[i]);
+            file.getParentDirectory().createDirectory();
+            const auto original = root.getChildFile ("original" + juce::String (i % originals) + ".wav");
+            ::link (original.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8());
+        }
+    });
+}
+
+/** Files the catalogue knows, analysed, their categories in turn and half of them decided by
+    their names, as after a library's analysis. */
+inline void catalogueInTurn (SampleCatalogue& catalogue, const juce::StringArray& paths)
+{
+    std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>> batch;
+
+    for (int i = 0; i < paths.size(); ++i)
+    {
+        SampleCatalogue::Knowledge known;
+        known.category = DrumCategories::all[(size_t) (i % DrumCategories::count)];
+        known.source = i % 2 == 0 ? CategorySource::name : CategorySource::audio;
+        known.analysed = true;
+        batch.emplace_back (paths[i], known);
+    }
+
+    catalogue.add (batch);
 }
 } // namespace BenchmarkFixtures

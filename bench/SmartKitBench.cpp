@@ -9,72 +9,24 @@
 #include "ValtorineAudioProcessor.h"
 #include "playing/GmDrumMap.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cmath>
 
 namespace
 {
-constexpr int libraryFiles = 50000;
 constexpr double hostRate = 48000.0;
 constexpr int blockSize = 512;
 
-/** 50,000 WAV paths below one folder, 500 to a subfolder, linked to four originals of half a
-    second each (a file takes at most 65,000 links). Kept between runs. */
-juce::StringArray libraryPaths (const juce::File& root)
-{
-    juce::StringArray paths;
-
-    for (int i = 0; i < libraryFiles; ++i)
-        paths.add (root.getChildFile ("d" + juce::String (i / 500)).getChildFile ("s" + juce::String (i) + ".wav").getFullPathName());
-
-    return paths;
-}
-
-juce::File library()
-{
-    return BenchmarkFixtures::folderMadeOnce ("norvik-bench-smart-kit", [] (const juce::File& root)
-    {
-        constexpr int originals = 4;
-
-        for (int o = 0; o < originals; ++o)
-            TestAudioFiles::write (root.getChildFile ("original" + juce::String (o) + ".wav"), 2, 22050, 44100.0,
-                                   [o] (int channel, int frame) { return 0.2f * std::sin (0.01f * (float) (frame * (o + 1 + channel))); });
-
-        const auto paths = libraryPaths (root);
-
-        for (int i = 0; i < libraryFiles; ++i)
-        {
-            const juce::File file (paths[i]);
-            file.getParentDirectory().createDirectory();
-            const auto original = root.getChildFile ("original" + juce::String (i % originals) + ".wav");
-            ::link (original.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8());
-        }
-    });
-}
-
 void randomizeTwelveRolePads (benchmark::State& state)
 {
-    const auto root = library();
-    const auto paths = libraryPaths (root);
+    const auto root = BenchmarkFixtures::linkedLibrary();
+    const auto paths = BenchmarkFixtures::linkedLibraryPaths (root);
 
     ValtorineAudioProcessor processor;
     processor.prepareToPlay (hostRate, blockSize);
     processor.setGmKitMode (true);
 
-    std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>> batch;
-
-    for (int i = 0; i < paths.size(); ++i)
-    {
-        SampleCatalogue::Knowledge known;
-        known.category = DrumCategories::all[(size_t) (i % DrumCategories::count)];
-        known.source = i % 2 == 0 ? CategorySource::name : CategorySource::audio;
-        known.analysed = true;
-        batch.emplace_back (paths[i], known);
-    }
-
-    processor.sampleCatalogue.add (batch);
+    BenchmarkFixtures::catalogueInTurn (processor.sampleCatalogue, paths);
 
     {
         // The folder as a scan leaves it, without starting the background analysis.

@@ -6,7 +6,6 @@
 #include "ValtorineAudioProcessor.h"
 #include "export/KitExporter.h"
 #include "export/ProcessorKitCapture.h"
-#include "values/TogetherAmount.h"
 
 #include <iostream>
 
@@ -30,23 +29,16 @@ int ExportCommand::run (const juce::StringArray& arguments)
         return CommandErrors::usage ("--format must be hydrogen, sfz or samples");
 
     const auto rate = parsed.hasValue ("--rate") ? ArgumentParser::wholeNumber (parsed.valueOf ("--rate")) : 48000;
-    const auto seed = parsed.hasValue ("--seed") ? ArgumentParser::wholeNumber (parsed.valueOf ("--seed")) : std::nullopt;
 
     if (! rate.has_value() || *rate < 8000 || *rate > 768000)
         return CommandErrors::usage ("--rate must be a whole number of frames per second, 8000 to 768000");
 
-    if (parsed.hasValue ("--seed") && ! seed.has_value())
-        return CommandErrors::usage ("--seed must be a whole number");
+    const auto options = KitChoice::readOptions (parsed);
 
-    const auto together = parsed.hasValue ("--together") ? ArgumentParser::wholeNumber (parsed.valueOf ("--together")) : juce::int64 { 0 };
+    if (const auto* failed = std::get_if<int> (&options))
+        return *failed;
 
-    if (! together.has_value() || *together < TogetherAmount::none || *together > TogetherAmount::maximum)
-        return CommandErrors::usage ("--together must be a whole number of percent, 0 to 100");
-
-    const auto folder = ArgumentParser::fileNamed (parsed.valueOf ("--folder"));
-
-    if (! folder.isDirectory())
-        return CommandErrors::failure ("no such folder: " + parsed.valueOf ("--folder"));
+    const auto& kitOptions = std::get<KitChoice::Options> (options);
 
     const auto out = ArgumentParser::fileNamed (parsed.valueOf ("--out"));
 
@@ -74,10 +66,7 @@ int ExportCommand::run (const juce::StringArray& arguments)
     processor.setRateAndBufferSizeDetails (static_cast<double> (*rate), 512);
     processor.prepareToPlay (static_cast<double> (*rate), 512);
 
-    if (parsed.hasFlag ("--gm-kit") || *together > 0)
-        KitChoice::fillAnalysed (processor, folder, seed, kit, parsed.hasFlag ("--gm-kit"), static_cast<int> (*together));
-    else
-        KitChoice::fill (processor, folder, seed, kit);
+    KitChoice::fill (processor, kitOptions, kit);
 
     if (parsed.hasFlag ("--match-levels"))
         processor.setMatchLevels (true);

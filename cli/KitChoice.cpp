@@ -1,9 +1,42 @@
 #include "KitChoice.h"
 
 #include "ArgumentParser.h"
+#include "CommandErrors.h"
 #include "ValtorineAudioProcessor.h"
 #include "kit/KitFolder.h"
 #include "kit/ProcessorKitBridge.h"
+#include "values/TogetherAmount.h"
+
+std::variant<KitChoice::Options, int> KitChoice::readOptions (const ParsedArguments& parsed)
+{
+    Options options;
+    options.seed = parsed.hasValue ("--seed") ? ArgumentParser::wholeNumber (parsed.valueOf ("--seed")) : std::nullopt;
+
+    if (parsed.hasValue ("--seed") && ! options.seed.has_value())
+        return CommandErrors::usage ("--seed must be a whole number");
+
+    const auto together = parsed.hasValue ("--together") ? ArgumentParser::wholeNumber (parsed.valueOf ("--together")) : juce::int64 { 0 };
+
+    if (! together.has_value() || *together < TogetherAmount::none || *together > TogetherAmount::maximum)
+        return CommandErrors::usage ("--together must be a whole number of percent, 0 to 100");
+
+    options.together = static_cast<int> (*together);
+    options.folder = ArgumentParser::fileNamed (parsed.valueOf ("--folder"));
+
+    if (! options.folder.isDirectory())
+        return CommandErrors::failure ("no such folder: " + parsed.valueOf ("--folder"));
+
+    options.gmKit = parsed.hasFlag ("--gm-kit");
+    return options;
+}
+
+void KitChoice::fill (ValtorineAudioProcessor& processor, const Options& options, const std::optional<KitDocument>& kit)
+{
+    if (options.gmKit || options.together > 0)
+        fillAnalysed (processor, options.folder, options.seed, kit, options.gmKit, options.together);
+    else
+        fill (processor, options.folder, options.seed, kit);
+}
 
 KitChoice::ReadKit KitChoice::read (const juce::String& nameOrFile)
 {

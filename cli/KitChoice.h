@@ -3,6 +3,9 @@
 #include "kit/KitDocument.h"
 
 #include <optional>
+#include <variant>
+
+struct ParsedArguments;
 
 class ValtorineAudioProcessor;
 
@@ -15,6 +18,23 @@ public:
         std::optional<KitDocument> kit;
         juce::String error; // set when the kit could not be read
     };
+
+    /** The options render and export share for the kit they pick. */
+    struct Options
+    {
+        juce::File folder;
+        std::optional<juce::int64> seed;
+        bool gmKit = false;
+        /** 0 to 100 %. */
+        int together = 0;
+    };
+
+    /** --seed, --together, --folder and --gm-kit, read and checked in that order; a bad one is
+        reported (CommandErrors) and its exit status given instead. */
+    static std::variant<Options, int> readOptions (const ParsedArguments& parsed);
+
+    /** fill, or fillAnalysed where the mode or Together need the folder's categories. */
+    static void fill (ValtorineAudioProcessor& processor, const Options& options, const std::optional<KitDocument>& kit);
 
     /** A name ending in ".json" is a kit file's path; anything else names a kit in the user's
         kits folder. */

@@ -11,7 +11,6 @@
 #include "kit/ProcessorKitBridge.h"
 #include "library/FileCategoriser.h"
 #include "playing/PadNotes.h"
-#include "values/TogetherAmount.h"
 
 #include <iostream>
 
@@ -96,7 +95,6 @@ int RenderCommand::run (const juce::StringArray& arguments)
 
     const auto rate = parsed.hasValue ("--rate") ? ArgumentParser::wholeNumber (parsed.valueOf ("--rate")) : 48000;
     const auto blockSize = parsed.hasValue ("--block") ? ArgumentParser::wholeNumber (parsed.valueOf ("--block")) : 512;
-    const auto seed = parsed.hasValue ("--seed") ? ArgumentParser::wholeNumber (parsed.valueOf ("--seed")) : std::nullopt;
 
     if (! rate.has_value() || *rate < 1 || *rate > 768000)
         return CommandErrors::usage ("--rate must be a whole number of frames per second, 1 to 768000");
@@ -104,18 +102,12 @@ int RenderCommand::run (const juce::StringArray& arguments)
     if (! blockSize.has_value() || *blockSize < 1 || *blockSize > 65536)
         return CommandErrors::usage ("--block must be a whole number of frames, 1 to 65536");
 
-    if (parsed.hasValue ("--seed") && ! seed.has_value())
-        return CommandErrors::usage ("--seed must be a whole number");
+    const auto options = KitChoice::readOptions (parsed);
 
-    const auto together = parsed.hasValue ("--together") ? ArgumentParser::wholeNumber (parsed.valueOf ("--together")) : juce::int64 { 0 };
+    if (const auto* failed = std::get_if<int> (&options))
+        return *failed;
 
-    if (! together.has_value() || *together < TogetherAmount::none || *together > TogetherAmount::maximum)
-        return CommandErrors::usage ("--together must be a whole number of percent, 0 to 100");
-
-    const auto folder = ArgumentParser::fileNamed (parsed.valueOf ("--folder"));
-
-    if (! folder.isDirectory())
-        return CommandErrors::failure ("no such folder: " + parsed.valueOf ("--folder"));
+    const auto& kitOptions = std::get<KitChoice::Options> (options);
 
     const auto schedule = MidiSchedule::load (ArgumentParser::fileNamed (parsed.valueOf ("--midi")), static_cast<double> (*rate));
 
@@ -146,10 +138,7 @@ int RenderCommand::run (const juce::StringArray& arguments)
     processor.setRateAndBufferSizeDetails (static_cast<double> (*rate), static_cast<int> (*blockSize));
     processor.prepareToPlay (static_cast<double> (*rate), static_cast<int> (*blockSize));
 
-    if (parsed.hasFlag ("--gm-kit") || *together > 0)
-        KitChoice::fillAnalysed (processor, folder, seed, kit, parsed.hasFlag ("--gm-kit"), static_cast<int> (*together));
-    else
-        KitChoice::fill (processor, folder, seed, kit);
+    KitChoice::fill (processor, kitOptions, kit);
 
     // The trims were measured as each pad loaded; the switch only applies them.
     if (parsed.hasFlag ("--match-levels"))
