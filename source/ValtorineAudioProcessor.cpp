@@ -395,10 +395,9 @@ bool ValtorineAudioProcessor::loadSimilarSample (int padIndex)
     const auto role = padRoles[padIndex];
     const auto& roleFiles = role.has_value() ? padFilePicker.filesOfRole (*role, sampleFolder).all : sampleFiles;
     const auto& candidates = roleFiles.isEmpty() ? sampleFiles : roleFiles;
-    const auto& neverPicked = neverPickList.paths();
-    const auto heldElsewhere = pathsHeldByOtherPads (padIndex);
-
-    const auto isExcluded = [&] (const juce::String& path) { return neverPicked.count (path) > 0 || heldElsewhere.contains (path); };
+    const auto heldElsewhere = KitRollPlanner::pathsHeldByOthers (padSamplePaths, padIndex);
+    const auto isFree = padFilePicker.takeable (heldElsewhere);
+    const auto isExcluded = [&] (const juce::String& path) { return ! isFree (path); };
     // While rolls keep together, the kit's own pack is tried first.
     const auto inKitPack = kitRollPlanner.candidatesInKitPack (candidates, padSamplePaths, padIndex, sampleFiles, sampleFolder);
     auto next = inKitPack.isEmpty() ? juce::String() : similarSoundFinder.findNext (padIndex, current, inKitPack, sampleCatalogue, isExcluded);
@@ -515,17 +514,6 @@ bool ValtorineAudioProcessor::relinkSample (int padIndex, const juce::String& mi
 
     const auto found = SampleRelinker (sampleFiles).find (missingPath, knownSize);
     return found.has_value() && loadPads ({ { padIndex, *found, padMixes[padIndex] } }) != 0;
-}
-
-juce::StringArray ValtorineAudioProcessor::pathsHeldByOtherPads (int padIndex) const
-{
-    juce::StringArray held;
-
-    for (int other = 0; other < numPads; ++other)
-        if (other != padIndex && padSamplePaths[other].isNotEmpty())
-            held.add (padSamplePaths[other]);
-
-    return held;
 }
 
 void ValtorineAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -284,8 +284,6 @@ private:
     bool mayWorkInBackground() const;
     /** Hands the pads' mix settings (and the trims while levels are matched) to the engine. */
     void publishMix();
-    /** The samples the other pads hold: a pick for padIndex leaves them out where it can. */
-    juce::StringArray pathsHeldByOtherPads (int padIndex) const;
 
     static BusesProperties busesFor (WrapperType format);
 

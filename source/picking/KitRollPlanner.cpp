@@ -2,20 +2,6 @@
 
 #include "KitPackChoice.h"
 
-namespace
-{
-juce::StringArray pathsHeldByOthers (const std::array<juce::String, KitRollPlanner::numPads>& paths, int pad)
-{
-    juce::StringArray held;
-
-    for (int other = 0; other < KitRollPlanner::numPads; ++other)
-        if (other != pad && paths[static_cast<size_t> (other)].isNotEmpty())
-            held.add (paths[static_cast<size_t> (other)]);
-
-    return held;
-}
-} // namespace
-
 KitRollPlanner::KitRollPlanner (PadFilePicker& pickerToUse) : picker (pickerToUse) {}
 
 std::vector<KitRollPlanner::PadPick> KitRollPlanner::plan (std::uint32_t padsToRoll, const Pads& pads,
@@ -43,7 +29,7 @@ std::vector<KitRollPlanner::PadPick> KitRollPlanner::plan (std::uint32_t padsToR
             continue;
 
         const auto index = static_cast<size_t> (pad);
-        const auto heldElsewhere = pathsHeldByOthers (holding, pad);
+        const auto heldElsewhere = pathsHeldByOthers (holding.data(), pad);
         const auto staysInPack = pack >= 0 && (together >= togetherMaximum || picker.generator().nextInt (togetherMaximum) < together);
         const auto chosen = staysInPack ? packPadPicker.pick (pack, pads.roles[index], orderedFiles, folder, heldElsewhere)
                                         : picker.pick (pads.roles[index], folderFiles, folder, heldElsewhere);
@@ -93,6 +79,17 @@ juce::StringArray KitRollPlanner::candidatesInKitPack (const juce::StringArray& 
             inPack.add (path);
 
     return inPack;
+}
+
+juce::StringArray KitRollPlanner::pathsHeldByOthers (const juce::String* padPaths, int pad)
+{
+    juce::StringArray held;
+
+    for (int other = 0; other < numPads; ++other)
+        if (other != pad && padPaths[other].isNotEmpty())
+            held.add (padPaths[other]);
+
+    return held;
 }
 
 std::uint32_t KitRollPlanner::unlockedPads (const Pads& pads)

@@ -63,6 +63,10 @@ public:
     juce::StringArray candidatesInKitPack (const juce::StringArray& candidates, const juce::String* padPaths, int padToMove,
                                            const juce::StringArray& folderFiles, const juce::File& folder);
 
+    /** The files the pads other than pad hold (numPads paths): a pick for pad leaves them out
+        where it can. */
+    static juce::StringArray pathsHeldByOthers (const juce::String* padPaths, int pad);
+
     /** The pads that are not locked, one bit each. */
     static std::uint32_t unlockedPads (const Pads& pads);
 

@@ -13,12 +13,12 @@ PadFilePicker::Pick PadFilePicker::pick (const PadRole& role, const juce::String
                                          const juce::StringArray& heldElsewhere)
 {
     // The scan's order depends on the file system; a seeded pick draws from a sorted list.
-    const auto& pool = picksAreSeeded ? sortedFolderFiles : folderFiles;
+    const auto& pool = pickOrder (folderFiles);
     const juce::StringArray noFiles;
     const auto roleFiles = role.has_value() ? filesOfRole (*role, folder) : RoleFileLists::Files { noFiles, pool };
     Pick chosen { {}, role.has_value() && roleFiles.all.isEmpty() };
     const auto& files = roleFiles.all.isEmpty() ? pool : roleFiles.all;
-    auto& random = picksAreSeeded ? seededRandom : juce::Random::getSystemRandom();
+    auto& random = generator();
 
     // Never-picked files are excluded like held ones; when only held and never-picked files
     // are left, a held one is shared rather than a never-picked one taken.
