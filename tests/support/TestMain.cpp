@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+
+    // A write to a closed pipe or socket must come back as an error the writer reports, not end
+    // the test without a word: the sanitizers' symbolizer pipe and the X connection both write
+    // from inside a test, and hosts ignore the signal the same way.
+    std::signal (SIGPIPE, SIG_IGN);
     juce::ScopedJuceInitialiser_GUI juceRuntime;
 
     // Every processor analyses its folders into the sample index below the cache folder: keep
