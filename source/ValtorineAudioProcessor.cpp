@@ -9,7 +9,7 @@
 #include "playing/GmDrumMap.h"
 
 #include <algorithm>
-#include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace
@@ -168,60 +168,15 @@ void ValtorineAudioProcessor::setPadRole (int padIndex, PadRole role)
     padEngine.setRouting (padRoles, padEngine.isGmKitMode());
 }
 
-static_assert (KitModel::numPads == ValtorineAudioProcessor::numPads);
-
 KitModel ValtorineAudioProcessor::capturePads() const
 {
     const juce::ScopedLock padStateReader (padStateLock);
-    KitModel kit;
-
-    for (int pad = 0; pad < numPads; ++pad)
-        kit.pads[static_cast<size_t> (pad)] = { padSamplePaths[pad], padSampleNames[pad], padLocked[pad],
-                                                padSampleMissing[pad], padRoles[pad], padRoleFellBack[pad],
-                                                -1, padMixes[pad] };
-
-    kit.folderPath = sampleFolder.getFullPathName();
-    kit.folderLoaded = folderLoaded;
-    kit.gmKitMode = padEngine.isGmKitMode();
-    kit.matchLevels = matchLevels;
-    kit.together = kitRollPlanner.getTogether();
-    return kit;
+    return kitSteps->capture (padEngine.isGmKitMode(), kitRollPlanner.getTogether());
 }
 
-void ValtorineAudioProcessor::recordPadsStep (const std::function<void()>& action)
-{
-    if (stepsRecording > 0)
-    {
-        action();
-        return;
-    }
-
-    auto before = capturePads();
-    ++stepsRecording;
-    action();
-    --stepsRecording;
-
-    // An action that changed nothing (Randomize with every pad locked) is no step.
-    if (capturePads() != before)
-    {
-        const juce::ScopedLock padStateWriter (padStateLock);
-        rollHistory.addStep (std::move (before));
-    }
-}
-
-bool ValtorineAudioProcessor::undoPadsStep() { return takeHistoryStep (&RollHistory::undo); }
-bool ValtorineAudioProcessor::redoPadsStep() { return takeHistoryStep (&RollHistory::redo); }
-
-bool ValtorineAudioProcessor::takeHistoryStep (std::optional<KitModel> (RollHistory::*step) (KitModel))
-{
-    const juce::ScopedLock padStateWriter (padStateLock);
-    const auto snapshot = (rollHistory.*step) (capturePads());
-
-    if (snapshot.has_value())
-        restorePads (*snapshot);
-
-    return snapshot.has_value();
-}
+void ValtorineAudioProcessor::recordPadsStep (const std::function<void()>& action) { undoSteps.record (action); }
+bool ValtorineAudioProcessor::undoPadsStep() { return undoSteps.undo(); }
+bool ValtorineAudioProcessor::redoPadsStep() { return undoSteps.redo(); }
 
 void ValtorineAudioProcessor::restorePads (const KitModel& snapshot)
 {
@@ -283,42 +238,20 @@ void ValtorineAudioProcessor::setMatchLevels (bool shouldMatch)
 
 void ValtorineAudioProcessor::publishMix()
 {
-    std::array<PadMix, numPads> mixes;
-    std::array<float, numPads> trims {}, velocityAmounts {};
-    std::array<int, numPads> chokeGroups {};
+    std::array<float, numPads> trims {};
 
-    for (size_t pad = 0; pad < numPads; ++pad)
-    {
-        mixes[pad] = padMixes[pad];
-        trims[pad] = matchLevels ? padLevelTrims[pad] : 0.0f;
-        velocityAmounts[pad] = padMixes[pad].velocityAmount;
-        chokeGroups[pad] = padMixes[pad].chokeGroup;
-    }
+    if (matchLevels)
+        std::copy (std::begin (padLevelTrims), std::end (padLevelTrims), trims.begin());
 
-    padEngine.setMix (MixGains::compute (mixes, trims), velocityAmounts, chokeGroups);
+    padEngine.setMix (padMixes, trims);
 }
 
 float ValtorineAudioProcessor::takePadPeak (int padIndex)
 {
     const juce::ScopedLock padStateReader (padStateLock);
-    const auto& audio = padBuffers[padIndex];
-    const auto position = padPositions[padIndex].load();
-
-    // Stopped at -1, or at its length when its last frame ended a block.
-    if (position <= 0 || position >= padLengths[padIndex] || audio.getNumChannels() == 0)
-        return 0.0f;
-
-    // What the window's refresh interval played, or thereabouts.
-    const auto rate = padSlots.hostRate() > 0.0 ? padSlots.hostRate() : 48000.0;
-    const auto windowStart = std::max (0, position - static_cast<int> (rate / 30.0));
-    auto sourcePeak = 0.0f;
-
-    for (int channel = 0; channel < std::min (2, audio.getNumChannels()); ++channel)
-        sourcePeak = std::max (sourcePeak, audio.getMagnitude (channel, windowStart, position - windowStart));
-
-    const auto gains = padEngine.mixGainsOf (padIndex);
-    return sourcePeak * padGains[padIndex].load() * std::max (std::abs (gains.left), std::abs (gains.right));
+    return padEngine.recentPeak (padIndex, padSlots.hostRate());
 }
+
 float ValtorineAudioProcessor::takeOutputPeak() { return padEngine.takeOutputPeak(); }
 
 void ValtorineAudioProcessor::auditionPad (int padIndex)
@@ -387,24 +320,7 @@ void ValtorineAudioProcessor::loadRandomSample (int padIndex)
 bool ValtorineAudioProcessor::loadSimilarSample (int padIndex)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    const auto current = padSamplePaths[padIndex];
-
-    if (current.isEmpty())
-        return false;
-
-    const auto role = padRoles[padIndex];
-    const auto& roleFiles = role.has_value() ? padFilePicker.filesOfRole (*role, sampleFolder).all : sampleFiles;
-    const auto& candidates = roleFiles.isEmpty() ? sampleFiles : roleFiles;
-    const auto heldElsewhere = KitRollPlanner::pathsHeldByOthers (padSamplePaths, padIndex);
-    const auto isFree = padFilePicker.takeable (heldElsewhere);
-    const auto isExcluded = [&] (const juce::String& path) { return ! isFree (path); };
-    // While rolls keep together, the kit's own pack is tried first.
-    const auto inKitPack = kitRollPlanner.candidatesInKitPack (candidates, padSamplePaths, padIndex, sampleFiles, sampleFolder);
-    auto next = inKitPack.isEmpty() ? juce::String() : similarSoundFinder.findNext (padIndex, current, inKitPack, sampleCatalogue, isExcluded);
-
-    if (next.isEmpty())
-        next = similarSoundFinder.findNext (padIndex, current, candidates, sampleCatalogue, isExcluded);
-
+    const auto next = similarSampleChoice.next (padIndex, padRoles[padIndex], padSamplePaths, sampleFiles, sampleFolder);
     return next.isNotEmpty() && loadPads ({ { padIndex, juce::File (next), padMixes[padIndex] } }) != 0;
 }
 
@@ -437,14 +353,7 @@ void ValtorineAudioProcessor::correctPadCategory (int padIndex, DrumCategory cat
 std::optional<DrumCategory> ValtorineAudioProcessor::categoryOf (const juce::String& path)
 {
     const juce::ScopedLock padStateReader (padStateLock);
-
-    if (const auto corrected = categoryCorrections.find (path))
-        return corrected;
-
-    if (const auto known = sampleCatalogue.find (path); known.has_value() && SampleCatalogue::knowsCategory (*known))
-        return known->category;
-
-    return std::nullopt;
+    return padFilePicker.categoryOf (path);
 }
 
 void ValtorineAudioProcessor::seedRandomPicks (juce::int64 seed)
@@ -500,7 +409,7 @@ void ValtorineAudioProcessor::rerollPads (std::uint32_t pads)
     }
 
     for (const auto& load : toLoad)
-        similarSoundFinder.forget (load.pad);
+        similarSampleChoice.forget (load.pad);
 
     loadPads (toLoad);
 }

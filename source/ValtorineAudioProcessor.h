@@ -2,6 +2,7 @@
 
 #include "kit/KitApplyPolicy.h"
 #include "kit/KitModel.h"
+#include "kit/PadUndoSteps.h"
 #include "kit/RollHistory.h"
 #include "library/LibraryAnalyser.h"
 #include "library/SampleCatalogue.h"
@@ -15,7 +16,7 @@
 #include "picking/PadFilePicker.h"
 #include "values/PadRoles.h"
 #include "picking/RoleFileLists.h"
-#include "picking/SimilarSoundFinder.h"
+#include "picking/SimilarSampleChoice.h"
 #include "playing/PadEngine.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -262,11 +263,6 @@ private:
     /** The processor's side of applying a kit (KitTarget), forwarding to its own steps. */
     class KitSteps;
 
-    /** Nesting depth of recordPadsStep: only the outermost call records. */
-    int stepsRecording = 0;
-    /** Moves through rollHistory by step (undo or redo) and restores what it hands back. */
-    bool takeHistoryStep (std::optional<KitModel> (RollHistory::*step) (KitModel));
-
     /** padSlots.loadPads, in the background where this thread is in a BackgroundLoads. */
     std::uint32_t loadPads (const std::vector<PadSlots::PadLoad>& loads);
     /** Gives up the background loads and the folder scan still running, each pad showing again
@@ -289,7 +285,9 @@ private:
 
     PadFilePicker padFilePicker { sampleCatalogue, categoryCorrections, neverPickList };
     KitRollPlanner kitRollPlanner { padFilePicker };
-    SimilarSoundFinder similarSoundFinder { numPads };
+    SimilarSampleChoice similarSampleChoice { padFilePicker, kitRollPlanner, numPads };
+    PadUndoSteps undoSteps { padStateLock, rollHistory,
+                             { [this] { return capturePads(); }, [this] (const KitModel& kit) { restorePads (kit); } } };
     /** Plays the pads from the buffers and atomics above; its routing is published whenever
         the mode or the roles change. */
     PadEngine padEngine { { padBuffers, padLengths, padPositions, padGains, padTriggerCounts } };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/KitModel.h"
 #include "kit/RollHistory.h"
 #include "values/PadMix.h"
 #include "values/PadRoles.h"
@@ -42,6 +43,10 @@ public:
     virtual ~KitTarget() = default;
 
     const PadData pads;
+
+    /** The pads as a kit, with the mode and Together given: what undo, saves and the host's
+        state keep. Under the pads' lock. */
+    KitModel capture (bool gmKitMode, int together) const;
 
     virtual void takeGmKitMode (bool shouldBeOn) = 0;
     virtual void takeRole (int pad, PadRole role) = 0;

@@ -183,3 +183,14 @@ void PadFilePicker::folderScanned (const juce::StringArray& folderFiles)
     sortedFolderFiles = folderFiles;
     sortedFolderFiles.sort (false);
 }
+
+std::optional<DrumCategory> PadFilePicker::categoryOf (const juce::String& path)
+{
+    if (const auto corrected = corrections.find (path))
+        return corrected;
+
+    if (const auto known = catalogue.find (path); known.has_value() && SampleCatalogue::knowsCategory (*known))
+        return known->category;
+
+    return std::nullopt;
+}

@@ -45,6 +45,9 @@ public:
 
     const SampleCatalogue& getCatalogue() const { return catalogue; }
 
+    /** The file's category: the user's correction, else the library's once it knows. */
+    std::optional<DrumCategory> categoryOf (const juce::String& path);
+
     /** The generator every pick draws from: the seeded one while picks are seeded. */
     juce::Random& generator();
 

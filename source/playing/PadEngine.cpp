@@ -4,6 +4,8 @@
 #include "playing/WideVectorLoops.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -38,17 +40,43 @@ PadEngine::PadEngine (PadVoices padVoices) : voices (padVoices)
     }
 }
 
-void PadEngine::setMix (const std::array<MixGains::Stereo, numPads>& gains, const std::array<float, numPads>& amounts,
-                        const std::array<int, numPads>& chokeGroups) noexcept
+void PadEngine::setMix (const PadMix (&mixes)[numPads], const std::array<float, numPads>& trimsDb)
 {
+    std::array<PadMix, numPads> settings;
+    std::array<int, numPads> chokeGroups {};
+    std::copy (std::begin (mixes), std::end (mixes), settings.begin());
+    const auto gains = MixGains::compute (settings, trimsDb);
+
     for (size_t pad = 0; pad < numPads; ++pad)
     {
         gainsLeft[pad].store (gains[pad].left, std::memory_order_relaxed);
         gainsRight[pad].store (gains[pad].right, std::memory_order_relaxed);
-        velocityAmounts[pad].store (amounts[pad], std::memory_order_relaxed);
+        velocityAmounts[pad].store (mixes[pad].velocityAmount, std::memory_order_relaxed);
+        chokeGroups[pad] = mixes[pad].chokeGroup;
     }
 
     hatChoke.setChokeGroups (chokeGroups.data(), numPads);
+}
+
+float PadEngine::recentPeak (int padIndex, double sampleRate) const noexcept
+{
+    const auto& audio = voices.buffers[padIndex];
+    const auto position = voices.positions[padIndex].load();
+
+    // Stopped at -1, or at its length when its last frame ended a block.
+    if (position <= 0 || position >= voices.lengths[padIndex] || audio.getNumChannels() == 0)
+        return 0.0f;
+
+    // What the window's refresh interval played, or thereabouts.
+    const auto rate = sampleRate > 0.0 ? sampleRate : 48000.0;
+    const auto windowStart = std::max (0, position - static_cast<int> (rate / 30.0));
+    auto sourcePeak = 0.0f;
+
+    for (int channel = 0; channel < std::min (2, audio.getNumChannels()); ++channel)
+        sourcePeak = std::max (sourcePeak, audio.getMagnitude (channel, windowStart, position - windowStart));
+
+    const auto gains = mixGainsOf (padIndex);
+    return sourcePeak * voices.gains[padIndex].load() * std::max (std::abs (gains.left), std::abs (gains.right));
 }
 
 MixGains::Stereo PadEngine::mixGainsOf (int padIndex) const noexcept

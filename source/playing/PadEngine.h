@@ -47,12 +47,15 @@ public:
     void setRouting (const PadRole (&roles)[numPads], bool gmKitMode) noexcept;
     bool isGmKitMode() const noexcept;
 
-    /** The pads' gains (MixGains), velocity amounts and choke groups (0 for none). */
-    void setMix (const std::array<MixGains::Stereo, numPads>& gains, const std::array<float, numPads>& velocityAmounts,
-                 const std::array<int, numPads>& chokeGroups) noexcept;
-
+    /** Publishes the pads' mix: the gains their settings give (MixGains, with trimsDb, the level
+        match's trim per pad, 0 when off or unknown), their velocity amounts and choke groups. */
+    void setMix (const PadMix (&mixes)[numPads], const std::array<float, numPads>& trimsDb);
     /** The gains the pad is mixed at now. */
     MixGains::Stereo mixGainsOf (int padIndex) const noexcept;
+    /** The pad's level as a gain: the highest sample of its audio over the last 1/30 s it
+        played, at the gains it plays at; 0 while stopped. Message thread, while the pads' audio
+        cannot be swapped. */
+    float recentPeak (int padIndex, double sampleRate) const noexcept;
     /** The highest level of the mix before the soft clip since the last call, as a gain: above
         1 the clipper bends the sound audibly. */
     float takeOutputPeak() noexcept;
