@@ -1,12 +1,10 @@
 #include "editor/KitBar.h"
 
-#include "ValtorineAudioProcessor.h"
 #include "editor/KitDialogs.h"
 #include "kit/KitFolder.h"
-#include "kit/ProcessorKitBridge.h"
 
-KitBar::KitBar (ValtorineAudioProcessor& p, juce::ComboBox& kitSelector, juce::String& kitName, bool& edited, Callbacks kitCallbacks)
-    : processor (p), selector (kitSelector), currentKitName (kitName), kitEdited (edited), callbacks (std::move (kitCallbacks))
+KitBar::KitBar (juce::ComboBox& kitSelector, juce::String& kitName, bool& edited, Callbacks kitCallbacks)
+    : selector (kitSelector), currentKitName (kitName), kitEdited (edited), callbacks (std::move (kitCallbacks))
 {
 }
 
@@ -74,7 +72,7 @@ void KitBar::loadSelectedKit()
     }
 
     KitApplied applied;
-    callbacks.recordStep ([&] { applied = ProcessorKitBridge::apply (loaded.kit, processor); });
+    callbacks.runAsUndoStep ([&] { applied = callbacks.applyToPads (loaded.kit); });
     callbacks.kitLoaded (applied);
 
     currentKitName = name;
@@ -138,7 +136,7 @@ void KitBar::storeAs (const juce::String& name)
 
 bool KitBar::saveCurrentKit()
 {
-    if (! KitFolder::saveKit (currentKitName, ProcessorKitBridge::capture (processor)))
+    if (! KitFolder::saveKit (currentKitName, callbacks.currentKit()))
         return false;
 
     populateSelector();

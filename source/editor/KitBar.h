@@ -1,12 +1,11 @@
 #pragma once
 
 #include "kit/KitApplyPolicy.h"
+#include "kit/KitDocument.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-
-class ValtorineAudioProcessor;
 
 /** The kit bar's workflow: lists the saved kits into the selector, loads the chosen one, saves
     and deletes kits after asking, and keeps the current kit's name and its " (Edited)" mark in
@@ -18,13 +17,16 @@ public:
     struct Callbacks
     {
         /** Runs the change as one undo step. */
-        std::function<void (std::function<void()>)> recordStep;
+        std::function<void (std::function<void()>)> runAsUndoStep;
         /** A kit was applied to the processor: the window shows its pads. */
         std::function<void (const KitApplied&)> kitLoaded;
+        /** The pads as a kit, to save. */
+        std::function<KitDocument()> currentKit;
+        /** Sets the pads from a kit loaded from its file. */
+        std::function<KitApplied (const KitDocument&)> applyToPads;
     };
 
-    KitBar (ValtorineAudioProcessor& processor, juce::ComboBox& selector, juce::String& currentKitName,
-            bool& kitEdited, Callbacks callbacks);
+    KitBar (juce::ComboBox& selector, juce::String& currentKitName, bool& kitEdited, Callbacks callbacks);
 
     static inline const juce::String untitledKitName { "untitled kit" };
     static inline const juce::String editedMark { " (Edited)" };
@@ -43,7 +45,6 @@ private:
     void showInSelector (const juce::String& text);
     void restoreSelectorText();
 
-    ValtorineAudioProcessor& processor;
     juce::ComboBox& selector;
     juce::String& currentKitName;
     bool& kitEdited;
