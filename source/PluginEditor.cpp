@@ -25,8 +25,6 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     const auto openPadlock = decode (BinaryData::lock_open_png, BinaryData::lock_open_pngSize);
     const auto folder = decode (BinaryData::folder_png, BinaryData::folder_pngSize);
     const auto brandMark = decode (BinaryData::logo_png, BinaryData::logo_pngSize);
-    const auto floppyDisk = decode (BinaryData::floppy_disk_png, BinaryData::floppy_disk_pngSize);
-    const auto wasteBin = decode (BinaryData::waste_bin_png, BinaryData::waste_bin_pngSize);
     const auto padNormal = decode (BinaryData::pad_normal_png, BinaryData::pad_normal_pngSize);
     const auto padRandomizing = decode (BinaryData::pad_randomizing_png, BinaryData::pad_randomizing_pngSize);
     const auto padLocked = decode (BinaryData::pad_locked_png, BinaryData::pad_locked_pngSize);
@@ -65,22 +63,7 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
 
     welcome.addTo (*this);
 
-    kitSelector.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff161616));
-    kitSelector.setColour (juce::ComboBox::textColourId, juce::Colour (0xffffffff));
-    kitSelector.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff444444));
-    kitSelector.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xffffffff));
-    kitSelector.onChange = [this] { loadSelectedKit(); };
-    addAndMakeVisible (kitSelector);
-
-    setUpImageButton (saveKitButton, floppyDisk);
-    saveKitButton.onClick = [this] { askToSaveKit(); };
-    addAndMakeVisible (saveKitButton);
-
-    setUpImageButton (deleteKitButton, wasteBin);
-    deleteKitButton.onClick = [this] { askToDeleteKit(); };
-    addAndMakeVisible (deleteKitButton);
-
-    populateKitSelector();
+    kitBar.addTo (*this);
 
     setUpLabel (versionLabel, "Norvik v" NORVIK_VERSION_STRING, juce::Justification::centredLeft);
     addAndMakeVisible (versionLabel);
@@ -105,16 +88,7 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     addChildComponent (mixerButton);
     addChildComponent (mixerView);
 
-    for (auto* historyButton : { &undoButton, &redoButton })
-    {
-        setUpTextButton (*historyButton);
-        historyButton->setMouseCursor (juce::MouseCursor::PointingHandCursor);
-        addChildComponent (*historyButton);
-    }
-
-    undoButton.onClick = [this] { undoStep(); };
-    redoButton.onClick = [this] { redoStep(); };
-    updateUndoButtons();
+    undoControls.addTo (*this);
 
     {
         const juce::ScopedLock padStateReader (audioProcessor.padStateLock);
@@ -322,7 +296,7 @@ void PluginEditor::showStateRestoredByHost()
 
     lastSeenStateRestoreCount = audioProcessor.stateRestoreCount.load();
     // The restore cleared the undo history.
-    updateUndoButtons();
+    undoControls.refresh();
     showWelcomeScreen (! audioProcessor.folderLoaded);
     loadSamplesLabel.setText (audioProcessor.folderLoaded ? audioProcessor.sampleFolder.getFileName() : "Load Samples",
                               juce::dontSendNotification);
@@ -482,25 +456,12 @@ void PluginEditor::recordStep (std::function<void()> action)
     // The window never waits for large files: their pads load in the background.
     const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
     audioProcessor.recordPadsStep (action);
-    updateUndoButtons();
+    undoControls.refresh();
     showBackgroundLoads();
 }
 
-void PluginEditor::undoStep()
-{
-    const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
-
-    if (audioProcessor.undoPadsStep())
-        showRestoredPads();
-}
-
-void PluginEditor::redoStep()
-{
-    const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
-
-    if (audioProcessor.redoPadsStep())
-        showRestoredPads();
-}
+void PluginEditor::undoStep() { undoControls.undo(); }
+void PluginEditor::redoStep() { undoControls.redo(); }
 
 void PluginEditor::showRestoredPads()
 {
@@ -508,37 +469,13 @@ void PluginEditor::showRestoredPads()
     loadSamplesLabel.setText (folder.isDirectory() ? folder.getFileName() : "Load Samples", juce::dontSendNotification);
     showPadStates();
     markKitAsEdited();
-    updateUndoButtons();
-}
-
-void PluginEditor::updateUndoButtons()
-{
-    undoButton.setEnabled (audioProcessor.canUndo());
-    redoButton.setEnabled (audioProcessor.canRedo());
+    undoControls.refresh();
 }
 
 bool PluginEditor::keyPressed (const juce::KeyPress& key)
 {
-    const auto command = juce::ModifierKeys::commandModifier;
-    const auto commandShift = juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier;
-
     // The welcome screen has nothing to undo into.
-    if (welcome.isShown())
-        return false;
-
-    if (key == juce::KeyPress ('z', command, 0))
-    {
-        undoStep();
-        return true;
-    }
-
-    if (key == juce::KeyPress ('z', commandShift, 0) || key == juce::KeyPress ('y', command, 0))
-    {
-        redoStep();
-        return true;
-    }
-
-    return false;
+    return ! welcome.isShown() && undoControls.handleShortcut (key);
 }
 
 //==============================================================================

@@ -12,6 +12,7 @@
 #include "editor/PadMenu.h"
 #include "editor/PadMenuActions.h"
 #include "editor/TogetherControl.h"
+#include "editor/UndoControls.h"
 #include "editor/WelcomeScreen.h"
 #include "editor/WindowNotices.h"
 #include "kit/ProcessorKitBridge.h"
@@ -172,7 +173,6 @@ private:
     void showBackgroundLoads();
     /** "N samples loaded", where the notices appear. */
     void showSampleCount();
-    void updateUndoButtons();
     bool allPadsLocked() const;
     /** Shows every pad's name, lock and missing mark, and the Lock All control, as the
         processor holds them. */
@@ -195,11 +195,26 @@ private:
     /** Shows the folder, the relinked pads' notice and the pads of a kit just loaded. */
     void showKitLoaded (const KitApplied& applied);
 
-    KitBar kitBar { kitSelector, currentKitName, kitEdited,
+    KitBar kitBar { kitSelector, saveKitButton, deleteKitButton, currentKitName, kitEdited,
                     { [this] (std::function<void()> action) { recordStep (std::move (action)); },
                       [this] (const KitApplied& applied) { showKitLoaded (applied); },
                       [this] { return ProcessorKitBridge::capture (audioProcessor); },
                       [this] (const KitDocument& kit) { return ProcessorKitBridge::apply (kit, audioProcessor); } } };
+
+    UndoControls undoControls { undoButton, redoButton,
+                                { [this]
+                                  {
+                                      const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
+                                      return audioProcessor.undoPadsStep();
+                                  },
+                                  [this]
+                                  {
+                                      const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
+                                      return audioProcessor.redoPadsStep();
+                                  },
+                                  [this] { return audioProcessor.canUndo(); },
+                                  [this] { return audioProcessor.canRedo(); } },
+                                [this] { showRestoredPads(); } };
 
     /** What the Pads menu shows, read under the pads' lock. */
     PadMenu::State padMenuState();

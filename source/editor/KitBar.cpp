@@ -1,11 +1,36 @@
 #include "editor/KitBar.h"
 
+#include "editor/EmbeddedPicture.h"
 #include "editor/KitDialogs.h"
+#include "editor/WindowStyle.h"
 #include "kit/KitFolder.h"
 
-KitBar::KitBar (juce::ComboBox& kitSelector, juce::String& kitName, bool& edited, Callbacks kitCallbacks)
-    : selector (kitSelector), currentKitName (kitName), kitEdited (edited), callbacks (std::move (kitCallbacks))
+#include <BinaryData.h>
+
+KitBar::KitBar (juce::ComboBox& kitSelector, juce::ImageButton& save, juce::ImageButton& remove, juce::String& kitName,
+                bool& edited, Callbacks kitCallbacks)
+    : selector (kitSelector), saveButton (save), deleteButton (remove), currentKitName (kitName), kitEdited (edited), callbacks (std::move (kitCallbacks))
 {
+}
+
+void KitBar::addTo (juce::Component& window)
+{
+    selector.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff161616));
+    selector.setColour (juce::ComboBox::textColourId, juce::Colour (0xffffffff));
+    selector.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff444444));
+    selector.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xffffffff));
+    selector.onChange = [this] { loadSelectedKit(); };
+    window.addAndMakeVisible (selector);
+
+    WindowStyle::setUpImageButton (saveButton, EmbeddedPicture::load (BinaryData::floppy_disk_png, BinaryData::floppy_disk_pngSize));
+    saveButton.onClick = [this] { askToSave(); };
+    window.addAndMakeVisible (saveButton);
+
+    WindowStyle::setUpImageButton (deleteButton, EmbeddedPicture::load (BinaryData::waste_bin_png, BinaryData::waste_bin_pngSize));
+    deleteButton.onClick = [this] { askToDelete(); };
+    window.addAndMakeVisible (deleteButton);
+
+    populateSelector();
 }
 
 void KitBar::markEdited()

@@ -9,7 +9,7 @@
 
 /** The kit bar's workflow: lists the saved kits into the selector, loads the chosen one, saves
     and deletes kits after asking, and keeps the current kit's name and its " (Edited)" mark in
-    step. The selector, the name and the mark are the window's own members (what the window
+    step. The selector, its buttons, the name and the mark are the window's own members (what the window
     shows); this works on them. Message thread only. */
 class KitBar
 {
@@ -26,7 +26,12 @@ public:
         std::function<KitApplied (const KitDocument&)> applyToPads;
     };
 
-    KitBar (juce::ComboBox& selector, juce::String& currentKitName, bool& kitEdited, Callbacks callbacks);
+    KitBar (juce::ComboBox& selector, juce::ImageButton& saveButton, juce::ImageButton& deleteButton,
+            juce::String& currentKitName, bool& kitEdited, Callbacks callbacks);
+
+    /** Sets up the selector and the save and delete buttons, makes them the window's children
+        and lists the kits. */
+    void addTo (juce::Component& window);
 
     static inline const juce::String untitledKitName { "untitled kit" };
     static inline const juce::String editedMark { " (Edited)" };
@@ -46,6 +51,8 @@ private:
     void restoreSelectorText();
 
     juce::ComboBox& selector;
+    juce::ImageButton& saveButton;
+    juce::ImageButton& deleteButton;
     juce::String& currentKitName;
     bool& kitEdited;
     Callbacks callbacks;
