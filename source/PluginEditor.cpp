@@ -1,7 +1,7 @@
 #include "PluginEditor.h"
 
 #include "editor/EmbeddedPicture.h"
-#include "editor/PlainFont.h"
+#include "editor/WindowStyle.h"
 #include "picking/SampleRelinker.h"
 #include "playing/PadNotes.h"
 
@@ -10,56 +10,12 @@
 namespace
 {
 const juce::Colour backgroundColour { 0xff050d04 };
-constexpr float labelTextHeight = 16.0f;
-constexpr float hoveredButtonOpacity = 0.75f;
-
-/** 50000 as "50,000". */
-juce::String withThousandsSeparators (int number)
-{
-    auto digits = juce::String (number);
-
-    for (auto position = digits.length() - 3; position > (number < 0 ? 1 : 0); position -= 3)
-        digits = digits.substring (0, position) + "," + digits.substring (position);
-
-    return digits;
-}
 
 juce::Image decode (const void* data, int size) { return EmbeddedPicture::load (data, size); }
 
-/** Every image button shows one picture in all states, dimmed while hovered, scaled into the
-    bounds that resized gives it and clickable on its whole rectangle. */
-void setButtonPicture (juce::ImageButton& button, const juce::Image& picture)
-{
-    button.setImages (false, true, true,
-                      picture, 1.0f, juce::Colour(),
-                      picture, hoveredButtonOpacity, juce::Colour(),
-                      picture, 1.0f, juce::Colour());
-}
-
-void setUpImageButton (juce::ImageButton& button, const juce::Image& picture)
-{
-    setButtonPicture (button, picture);
-    button.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-}
-
-/** The dark text buttons of the pad view; they leave the keyboard focus where it was, so the
-    undo shortcuts keep working after a click. */
-void setUpTextButton (juce::TextButton& button)
-{
-    button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff161616));
-    button.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
-    button.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff444444));
-    button.setWantsKeyboardFocus (false);
-}
-
-void setUpLabel (juce::Label& label, const juce::String& text,
-                 juce::Justification justification = juce::Justification::centred)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setFont (PlainFont::withHeight (labelTextHeight));
-    label.setColour (juce::Label::textColourId, juce::Colours::white);
-    label.setJustificationType (justification);
-}
+using WindowStyle::setUpImageButton;
+using WindowStyle::setUpLabel;
+using WindowStyle::setUpTextButton;
 } // namespace
 
 PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEditor (p), audioProcessor (p)
@@ -69,9 +25,6 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     const auto openPadlock = decode (BinaryData::lock_open_png, BinaryData::lock_open_pngSize);
     const auto folder = decode (BinaryData::folder_png, BinaryData::folder_pngSize);
     const auto brandMark = decode (BinaryData::logo_png, BinaryData::logo_pngSize);
-    const auto dropZone = decode (BinaryData::drop_zone_png, BinaryData::drop_zone_pngSize);
-    const auto floppyDisk = decode (BinaryData::floppy_disk_png, BinaryData::floppy_disk_pngSize);
-    const auto wasteBin = decode (BinaryData::waste_bin_png, BinaryData::waste_bin_pngSize);
     const auto padNormal = decode (BinaryData::pad_normal_png, BinaryData::pad_normal_pngSize);
     const auto padRandomizing = decode (BinaryData::pad_randomizing_png, BinaryData::pad_randomizing_pngSize);
     const auto padLocked = decode (BinaryData::pad_locked_png, BinaryData::pad_locked_pngSize);
@@ -108,43 +61,15 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     loadSamplesButton.onClick = [this] { chooseSampleFolder(); };
     addAndMakeVisible (loadSamplesButton);
 
-    setUpImageButton (welcomeDropZoneButton, dropZone);
-    welcomeDropZoneButton.onClick = [this] { chooseSampleFolder(); };
-    addAndMakeVisible (welcomeDropZoneButton);
+    welcome.addTo (*this);
 
-    setUpLabel (welcomeTitleLabel, "WELCOME TO NORVIK V" NORVIK_VERSION_STRING);
-    addAndMakeVisible (welcomeTitleLabel);
-    setUpLabel (welcomeSubfoldersLabel, "ALL SUBFOLDERS WILL BE SCANNED AUTOMATICALLY");
-    addAndMakeVisible (welcomeSubfoldersLabel);
-    setUpLabel (welcomeFormatsLabel, "SUPPORTS: WAV, AIFF, MP3, FLAC");
-    addAndMakeVisible (welcomeFormatsLabel);
-
-    kitSelector.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff161616));
-    kitSelector.setColour (juce::ComboBox::textColourId, juce::Colour (0xffffffff));
-    kitSelector.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff444444));
-    kitSelector.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xffffffff));
-    kitSelector.onChange = [this] { loadSelectedKit(); };
-    addAndMakeVisible (kitSelector);
-
-    setUpImageButton (saveKitButton, floppyDisk);
-    saveKitButton.onClick = [this] { askToSaveKit(); };
-    addAndMakeVisible (saveKitButton);
-
-    setUpImageButton (deleteKitButton, wasteBin);
-    deleteKitButton.onClick = [this] { askToDeleteKit(); };
-    addAndMakeVisible (deleteKitButton);
-
-    populateKitSelector();
+    kitBar.addTo (*this);
 
     setUpLabel (versionLabel, "Norvik v" NORVIK_VERSION_STRING, juce::Justification::centredLeft);
     addAndMakeVisible (versionLabel);
     setUpLabel (headerRightLabel, {}, juce::Justification::centredRight);
     addAndMakeVisible (headerRightLabel);
-    setUpLabel (sampleCountLabel, {});
-    addAndMakeVisible (sampleCountLabel);
-    setUpLabel (analysisStatusLabel, {}, juce::Justification::centredRight);
-    analysisStatusLabel.setMinimumHorizontalScale (0.7f);
-    addChildComponent (analysisStatusLabel);
+    notices.addTo (*this);
     setUpLabel (randomizeLabel, "Randomize");
     addAndMakeVisible (randomizeLabel);
     setUpLabel (lockAllLabel, allPadsLocked() ? "Unlock All" : "Lock All");
@@ -154,47 +79,7 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
 
     setUpTextButton (padMenuButton);
     addChildComponent (padMenuButton);
-    padMenuButton.onClick = [this]
-    {
-        // The menu outlives a click; an editor closed meanwhile must not be called back.
-        padMenu.build().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (padMenuButton),
-                                       [editor = juce::Component::SafePointer<PluginEditor> (this)] (int itemId)
-                                       {
-                                           if (editor != nullptr)
-                                               editor->padMenu.handle (itemId);
-                                       });
-    };
-
-    const auto showPadsChanged = [this] { showPadStates(); markKitAsEdited(); };
-    padMenu.callbacks.gmKitModeChosen = [this, showPadsChanged] (bool on)
-    { recordStep ([&] { audioProcessor.setGmKitMode (on); }); showPadsChanged(); };
-    padMenu.callbacks.roleChosen = [this, showPadsChanged] (int pad, PadRole role)
-    { recordStep ([&] { audioProcessor.setPadRole (pad, role); }); showPadsChanged(); };
-    padMenu.callbacks.similarSoundChosen = [this, showPadsChanged] (int pad)
-    { recordStep ([&] { audioProcessor.loadSimilarSample (pad); }); pads[pad]->flashRandomize(); showPadsChanged(); };
-    padMenu.callbacks.neverPickChosen = [this, showPadsChanged] (int pad)
-    { recordStep ([&] { audioProcessor.neverPickPadSample (pad); }); pads[pad]->flashRandomize(); showPadsChanged(); };
-    padMenu.callbacks.categoryCorrected = [this] (int pad, DrumCategory category)
-    { audioProcessor.correctPadCategory (pad, category); };
-    padMenu.callbacks.neverPickListCleared = [this] { audioProcessor.clearNeverPickList(); };
-    padMenu.callbacks.rescanChosen = [this]
-    {
-        const ValtorineAudioProcessor::BackgroundLoads inBackground (audioProcessor);
-        audioProcessor.scanSampleFolder();
-        showBackgroundLoads();
-    };
-    padMenu.callbacks.relinkChosen = [this] (bool on)
-    {
-        const juce::ScopedLock padStateWriter (audioProcessor.padStateLock);
-
-        if (! audioProcessor.userSettings.setRelinksMissingSamples (on))
-            showNotice ("Could not save the relink setting");
-    };
-
-    padMenu.callbacks.mixerChosen = [this] { showMixer (! mixerShown); };
-    padMenu.callbacks.mixCopied = [this] (int fromPad, int toPad) { mixChanges.copyMix (fromPad, toPad); };
-    padMenu.callbacks.isMixerShown = [this] { return mixerShown; };
-    padMenu.callbacks.exportChosen = [this] (KitExporter::Format format) { kitExport.start (format); };
+    padMenuButton.onClick = [this] { padMenuActions.showMenu (padMenuButton); };
 
     setUpTextButton (mixerButton);
     mixerButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -203,16 +88,7 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     addChildComponent (mixerButton);
     addChildComponent (mixerView);
 
-    for (auto* historyButton : { &undoButton, &redoButton })
-    {
-        setUpTextButton (*historyButton);
-        historyButton->setMouseCursor (juce::MouseCursor::PointingHandCursor);
-        addChildComponent (*historyButton);
-    }
-
-    undoButton.onClick = [this] { undoStep(); };
-    redoButton.onClick = [this] { redoStep(); };
-    updateUndoButtons();
+    undoControls.addTo (*this);
 
     {
         const juce::ScopedLock padStateReader (audioProcessor.padStateLock);
@@ -249,9 +125,7 @@ void PluginEditor::showWelcomeScreen (bool shouldShow)
              &kitSelector, &saveKitButton, &deleteKitButton, &undoButton, &redoButton, &padMenuButton })
         padViewChild->setVisible (! shouldShow);
 
-    for (auto* welcomeChild : std::initializer_list<juce::Component*> {
-             &welcomeDropZoneButton, &welcomeTitleLabel, &welcomeSubfoldersLabel, &welcomeFormatsLabel })
-        welcomeChild->setVisible (shouldShow);
+    welcome.show (shouldShow);
 }
 
 void PluginEditor::showPadArea (bool padViewShown)
@@ -276,7 +150,7 @@ void PluginEditor::showMixer (bool shouldShow)
         mixerView.showLevels();
     }
 
-    showPadArea (! welcomeDropZoneButton.isVisible());
+    showPadArea (! welcome.isShown());
 }
 
 void PluginEditor::paint (juce::Graphics& g)
@@ -319,31 +193,15 @@ void PluginEditor::resized()
     mixerButton.setBounds (30, 120, 100, 24);
     mixerView.setBounds (160, 96, MixerView::width, MixerView::height);
 
-    const auto dropZoneY = (h - 256) / 2;
-    welcomeDropZoneButton.setBounds ((w - 400) / 2, dropZoneY, 400, 256);
-    welcomeTitleLabel.setBounds ((w - 600) / 2, dropZoneY - 52, 600, 20);
-    welcomeSubfoldersLabel.setBounds ((w - 600) / 2, dropZoneY + 288, 600, 20);
-    welcomeFormatsLabel.setBounds ((w - 600) / 2, dropZoneY + 316, 600, 20);
-
-    sampleCountLabel.setBounds ((w - 300) / 2, h - 48, 300, 20);
-    analysisStatusLabel.setBounds (724, h - 48, 300, 20);
+    welcome.layOut (w, h);
+    notices.layOut (w, h);
 }
 
 void PluginEditor::timerCallback()
 {
-    if (sampleCountLabel.isVisible())
-    {
-        const auto ticksShown = sampleCountLabelTicks++;
-
-        if (ticksShown >= sampleCountNoticeTicks - 1)
-        {
-            sampleCountLabel.setVisible (false);
-            sampleCountLabelTicks = 0;
-        }
-    }
-
+    notices.tick();
     showStateRestoredByHost();
-    showAnalysisStatus();
+    notices.showAnalysis (audioProcessor.analysisProgress(), audioProcessor.sampleIndexProblem(), audioProcessor.folderLoaded);
     showBackgroundLoads();
 
     if (mixerView.isVisible())
@@ -405,7 +263,7 @@ void PluginEditor::showBackgroundLoads()
 
     if (seen.filesScanned.has_value())
     {
-        showNotice ("Scanning " + withThousandsSeparators (*seen.filesScanned) + " files");
+        notices.showScanProgress (*seen.filesScanned);
     }
     else if (seen.scanEnded)
     {
@@ -414,12 +272,12 @@ void PluginEditor::showBackgroundLoads()
     }
 
     if (seen.failureNotice.isNotEmpty())
-        showNotice (seen.failureNotice);
+        notices.show (seen.failureNotice);
 }
 
 void PluginEditor::showSampleCount()
 {
-    showNotice (juce::String (audioProcessor.sampleFiles.size()) + " samples loaded");
+    notices.show (juce::String (audioProcessor.sampleFiles.size()) + " samples loaded");
 }
 
 void PluginEditor::showStateRestoredByHost()
@@ -438,7 +296,7 @@ void PluginEditor::showStateRestoredByHost()
 
     lastSeenStateRestoreCount = audioProcessor.stateRestoreCount.load();
     // The restore cleared the undo history.
-    updateUndoButtons();
+    undoControls.refresh();
     showWelcomeScreen (! audioProcessor.folderLoaded);
     loadSamplesLabel.setText (audioProcessor.folderLoaded ? audioProcessor.sampleFolder.getFileName() : "Load Samples",
                               juce::dontSendNotification);
@@ -452,76 +310,21 @@ void PluginEditor::showRelinkedAtRestore()
 {
     // Taken, so a window opened later does not say it again.
     if (const auto relinked = audioProcessor.samplesRelinkedAtRestore.exchange (0); relinked > 0)
-        showNotice (SampleRelinker::noticeFor (relinked));
-}
-
-void PluginEditor::showNotice (const juce::String& text)
-{
-    sampleCountLabelTicks = 0;
-    sampleCountLabel.setText (text, juce::dontSendNotification);
-    sampleCountLabel.setVisible (true);
-}
-
-void PluginEditor::showAnalysisStatus()
-{
-    const auto progress = audioProcessor.libraryAnalyser.getProgress();
-    juce::String status;
-
-    if (progress.running && progress.toAnalyse > 0)
-        status = "Analysing " + withThousandsSeparators (progress.analysed) + " of " + withThousandsSeparators (progress.toAnalyse);
-    else
-        status = audioProcessor.libraryAnalyser.getIndexProblem();
-
-    if (status != analysisStatusLabel.getText())
-        analysisStatusLabel.setText (status, juce::dontSendNotification);
-
-    analysisStatusLabel.setVisible (audioProcessor.folderLoaded && status.isNotEmpty());
+        notices.show (SampleRelinker::noticeFor (relinked));
 }
 
 //==============================================================================
 // Sample folder
 
-bool PluginEditor::isExistingDirectory (const juce::StringArray& files)
-{
-    // Only the first item counts: a drag led by a plain file is refused whatever follows it.
-    return ! files.isEmpty() && juce::File (files[0]).isDirectory();
-}
-
-bool PluginEditor::isInterestedInFileDrag (const juce::StringArray& files)
-{
-    return isExistingDirectory (files);
-}
-
-void PluginEditor::filesDropped (const juce::StringArray& files, int, int)
-{
-    if (isExistingDirectory (files))
-        loadFolderAndShowUI (juce::File (files[0]));
-}
-
-void PluginEditor::chooseSampleFolder()
-{
-    auto chooser = std::make_shared<juce::FileChooser> ("Choose Sample Folder", juce::File(), juce::String(),
-                                                        true, false, nullptr);
-
-    // The host may close the window while the dialog is open; the chooser then outlives the
-    // editor and its answer must be dropped.
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                          [safeThis = juce::Component::SafePointer<PluginEditor> (this), chooser] (const juce::FileChooser& fc)
-                          {
-                              const auto folder = fc.getResult();
-
-                              if (safeThis == nullptr || folder == juce::File())
-                                  return;
-
-                              safeThis->loadFolderAndShowUI (folder);
-                          });
-}
+bool PluginEditor::isInterestedInFileDrag (const juce::StringArray& files) { return WelcomeScreen::bringsFolder (files); }
+void PluginEditor::filesDropped (const juce::StringArray& files, int, int) { welcome.dropped (files); }
+void PluginEditor::chooseSampleFolder() { welcome.chooseFolder(); }
 
 void PluginEditor::loadFolderAndShowUI (const juce::File& folder)
 {
     // Only a change of folder from the pad view can be undone: nothing leads back to the
     // welcome screen.
-    if (welcomeDropZoneButton.isVisible())
+    if (welcome.isShown())
     {
         const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
         audioProcessor.setSampleFolder (folder);
@@ -529,9 +332,7 @@ void PluginEditor::loadFolderAndShowUI (const juce::File& folder)
     else
         recordStep ([this, &folder] { audioProcessor.setSampleFolder (folder); });
 
-    for (auto* welcomeChild : std::initializer_list<juce::Component*> {
-             &welcomeDropZoneButton, &welcomeTitleLabel, &welcomeSubfoldersLabel, &welcomeFormatsLabel })
-        welcomeChild->setVisible (false);
+    welcome.show (false);
 
     showPadArea (true);
     showPadStates();
@@ -570,7 +371,7 @@ bool PluginEditor::allPadsLocked() const
 
 void PluginEditor::setLockAllImage (const juce::Image& picture)
 {
-    setButtonPicture (lockAllButton, picture);
+    WindowStyle::setButtonPicture (lockAllButton, picture);
 }
 
 void PluginEditor::updateGlobalLockButton()
@@ -640,7 +441,7 @@ void PluginEditor::showKitLoaded (const KitApplied& applied)
         loadSamplesLabel.setText (audioProcessor.sampleFolder.getFileName(), juce::dontSendNotification);
 
     if (applied.relinkedPads > 0)
-        showNotice (SampleRelinker::noticeFor (applied.relinkedPads));
+        notices.show (SampleRelinker::noticeFor (applied.relinkedPads));
 
     // Every pad, not only those the kit sets: a new folder re-rolls the unlocked pads beyond a
     // short kit too, and their views must show what they now play.
@@ -655,25 +456,12 @@ void PluginEditor::recordStep (std::function<void()> action)
     // The window never waits for large files: their pads load in the background.
     const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
     audioProcessor.recordPadsStep (action);
-    updateUndoButtons();
+    undoControls.refresh();
     showBackgroundLoads();
 }
 
-void PluginEditor::undoStep()
-{
-    const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
-
-    if (audioProcessor.undoPadsStep())
-        showRestoredPads();
-}
-
-void PluginEditor::redoStep()
-{
-    const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
-
-    if (audioProcessor.redoPadsStep())
-        showRestoredPads();
-}
+void PluginEditor::undoStep() { undoControls.undo(); }
+void PluginEditor::redoStep() { undoControls.redo(); }
 
 void PluginEditor::showRestoredPads()
 {
@@ -681,36 +469,84 @@ void PluginEditor::showRestoredPads()
     loadSamplesLabel.setText (folder.isDirectory() ? folder.getFileName() : "Load Samples", juce::dontSendNotification);
     showPadStates();
     markKitAsEdited();
-    updateUndoButtons();
-}
-
-void PluginEditor::updateUndoButtons()
-{
-    const juce::ScopedLock padStateReader (audioProcessor.padStateLock);
-    undoButton.setEnabled (audioProcessor.rollHistory.canUndo());
-    redoButton.setEnabled (audioProcessor.rollHistory.canRedo());
+    undoControls.refresh();
 }
 
 bool PluginEditor::keyPressed (const juce::KeyPress& key)
 {
-    const auto command = juce::ModifierKeys::commandModifier;
-    const auto commandShift = juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier;
-
     // The welcome screen has nothing to undo into.
-    if (welcomeDropZoneButton.isVisible())
-        return false;
+    return ! welcome.isShown() && undoControls.handleShortcut (key);
+}
 
-    if (key == juce::KeyPress ('z', command, 0))
+//==============================================================================
+// Pads menu
+
+PadMenuActions::Pads PluginEditor::padChangesForMenu()
+{
+    auto& p = audioProcessor;
+    return { [&p] (bool on) { p.setGmKitMode (on); },
+             [&p] (int pad, PadRole role) { p.setPadRole (pad, role); },
+             [&p] (int pad) { p.loadSimilarSample (pad); },
+             [&p] (int pad) { p.neverPickPadSample (pad); },
+             [&p] (int pad, DrumCategory category) { p.correctPadCategory (pad, category); },
+             [&p] { p.clearNeverPickList(); },
+             [&p]
+             {
+                 const ValtorineAudioProcessor::BackgroundLoads inBackground (p);
+                 p.scanSampleFolder();
+             },
+             [&p] (bool on) { return p.setRelinksMissingSamples (on); } };
+}
+
+PadMenu::State PluginEditor::padMenuState()
+{
+    auto& p = audioProcessor;
+    const juce::ScopedLock padStateReader (p.padStateLock);
+    PadMenu::State state;
+    state.gmKitMode = p.isGmKitMode();
+    state.folderLoaded = p.folderLoaded;
+    state.neverPickListEmpty = p.isNeverPickListEmpty();
+    state.relinksMissingSamples = p.relinksMissingSamples();
+
+    for (int pad = 0; pad < numPads; ++pad)
     {
-        undoStep();
-        return true;
+        const auto& path = p.padSamplePaths[pad];
+        const auto hasFile = path.isNotEmpty() && ! p.padSampleMissing[pad];
+        state.pads[(size_t) pad] = { p.padSampleNames[pad], p.padRoles[pad], hasFile, hasFile ? p.categoryOf (path) : std::nullopt };
     }
 
-    if (key == juce::KeyPress ('z', commandShift, 0) || key == juce::KeyPress ('y', command, 0))
-    {
-        redoStep();
-        return true;
-    }
+    return state;
+}
 
-    return false;
+//==============================================================================
+// Mixer
+
+MixerPads PluginEditor::mixerPadsOf (ValtorineAudioProcessor& p)
+{
+    static_assert (MixerPads::numPads == numPads && PadMenu::numPads == numPads);
+
+    return { [&p]
+             {
+                 const juce::ScopedLock padStateReader (p.padStateLock);
+                 std::array<MixerPads::Shown, MixerPads::numPads> shown;
+
+                 for (int pad = 0; pad < numPads; ++pad)
+                     shown[(size_t) pad] = { p.padMixes[pad], p.padSampleNames[pad], p.padRoles[pad] };
+
+                 return shown;
+             },
+             [&p] (int pad)
+             {
+                 const juce::ScopedLock padStateReader (p.padStateLock);
+                 return p.padMixes[pad];
+             },
+             [&p] (int pad, const PadMix& mix) { return p.setPadMix (pad, mix); },
+             [&p]
+             {
+                 const juce::ScopedLock padStateReader (p.padStateLock);
+                 return p.matchLevels;
+             },
+             [&p] (bool shouldMatch) { p.setMatchLevels (shouldMatch); },
+             [&p] (int pad) { return p.takePadPeak (pad); },
+             [&p] { return p.takeOutputPeak(); } };
 }

@@ -5,11 +5,17 @@
 #include "editor/KitBar.h"
 #include "editor/BackgroundWorkWatcher.h"
 #include "editor/MixChangeRecorder.h"
+#include "editor/MixerPads.h"
 #include "editor/MixerView.h"
 #include "editor/KitExportFlow.h"
 #include "editor/PadDragOut.h"
 #include "editor/PadMenu.h"
+#include "editor/PadMenuActions.h"
 #include "editor/TogetherControl.h"
+#include "editor/UndoControls.h"
+#include "editor/WelcomeScreen.h"
+#include "editor/WindowNotices.h"
+#include "kit/ProcessorKitBridge.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -29,7 +35,7 @@ public:
     static constexpr int numPads = ValtorineAudioProcessor::numPads;
     static constexpr int refreshIntervalMs = 33;
     /** Timer ticks for which the "samples loaded" notice stays up (about three seconds). */
-    static constexpr int sampleCountNoticeTicks = 90;
+    static constexpr int sampleCountNoticeTicks = WindowNotices::noticeTicks;
 
     /** Where paint draws the brand mark, in the pad view only. */
     static constexpr int logoX = 984, logoY = 32, logoWidth = 40, logoHeight = 24;
@@ -96,6 +102,11 @@ public:
 
     ValtorineAudioProcessor& audioProcessor;
 
+    /** The drop zone and its text until a folder is chosen; the folder chooser. */
+    WelcomeScreen welcome { [this] (const juce::File& folder) { loadFolderAndShowUI (folder); } };
+    /** The notice under the pads and the analysis status beside it. */
+    WindowNotices notices;
+
     std::unique_ptr<PadComponent> pads[numPads];
     juce::ImageButton randomizeButton;
     juce::ImageButton lockAllButton;
@@ -105,22 +116,24 @@ public:
     juce::Image logoImage;
     juce::Image lockedIcon;
     juce::Image unlockedIcon;
-    juce::Label sampleCountLabel;
-    int sampleCountLabelTicks = 0;
+    juce::Label& sampleCountLabel { notices.noticeLabel };
+    const int& sampleCountLabelTicks { notices.noticeTicksShown };
     /** Below the pads' right edge: the library's analysis progress, or a problem with its index. */
-    juce::Label analysisStatusLabel;
+    juce::Label& analysisStatusLabel { notices.analysisLabel };
     juce::Label randomizeLabel;
     juce::Label lockAllLabel;
     juce::Label loadSamplesLabel;
-    juce::ImageButton welcomeDropZoneButton;
-    juce::Label welcomeTitleLabel;
-    juce::Label welcomeSubfoldersLabel;
-    juce::Label welcomeFormatsLabel;
+    juce::ImageButton& welcomeDropZoneButton { welcome.dropZoneButton };
+    juce::Label& welcomeTitleLabel { welcome.titleLabel };
+    juce::Label& welcomeSubfoldersLabel { welcome.subfoldersLabel };
+    juce::Label& welcomeFormatsLabel { welcome.formatsLabel };
     juce::ImageButton saveKitButton;
     juce::ImageButton deleteKitButton;
     juce::ComboBox kitSelector;
     int lastSeenTriggerCounts[numPads] {};
-    BackgroundWorkWatcher backgroundWork { audioProcessor };
+    BackgroundWorkWatcher backgroundWork { { [this] { return audioProcessor.padsLoading(); },
+                                             [this] { return audioProcessor.folderScanProgress(); },
+                                             [this] { return audioProcessor.takeLoadFailures(); } } };
     int lastSeenStateRestoreCount = 0;
     juce::String currentKitName { untitledKitName };
     bool kitEdited = false;
@@ -128,8 +141,8 @@ public:
     juce::TextButton redoButton { "Redo" };
     /** Opens padMenu: GM kit, each pad's role, Similar sound, Never pick, corrections, rescan. */
     juce::TextButton padMenuButton { "Pads" };
-    PadMenu padMenu { audioProcessor };
-    KitExportFlow kitExport { audioProcessor, [this] (const juce::String& text) { showNotice (text); },
+    PadMenu padMenu { [this] { return padMenuState(); } };
+    KitExportFlow kitExport { audioProcessor, [this] (const juce::String& text) { notices.show (text); },
                               [this] { return currentKitName == untitledKitName ? juce::String() : currentKitName; } };
     PadDragOut padDragOut { audioProcessor };
     /** Below Randomize: how much a roll keeps to one pack; each change is one undo step. */
@@ -144,11 +157,13 @@ public:
 
     /** Shown with the mixer, in the left column; it leads back to the pads. */
     juce::TextButton mixerButton { "Mixer" };
-    MixChangeRecorder mixChanges { audioProcessor,
+    /** The mixer's reads and changes of the processor's pads. */
+    const MixerPads mixerPads { mixerPadsOf (audioProcessor) };
+    MixChangeRecorder mixChanges { mixerPads,
                                    { [this] (std::function<void()> action) { recordStep (std::move (action)); },
                                      [this] { mixerView.showPads(); markKitAsEdited(); },
-                                     [this] (const juce::String& why) { mixerView.showPads(); showNotice (why); } } };
-    MixerView mixerView { audioProcessor, mixChanges };
+                                     [this] (const juce::String& why) { mixerView.showPads(); notices.show (why); } } };
+    MixerView mixerView { mixerPads, mixChanges };
 
 private:
     /** Makes the processor's pads the snapshot and shows them; the kit counts as edited. */
@@ -158,7 +173,6 @@ private:
     void showBackgroundLoads();
     /** "N samples loaded", where the notices appear. */
     void showSampleCount();
-    void updateUndoButtons();
     bool allPadsLocked() const;
     /** Shows every pad's name, lock and missing mark, and the Lock All control, as the
         processor holds them. */
@@ -167,17 +181,11 @@ private:
     void showStateRestoredByHost();
     /** "2 samples relinked", once, after a restore that relinked pads. */
     void showRelinkedAtRestore();
-    /** "Analysing 1,234 of 50,000" while the library analyses, the index's problem if it has
-        one, hidden otherwise. */
-    void showAnalysisStatus();
-    /** Shows text in the notice under the pads for sampleCountNoticeTicks ticks. */
-    void showNotice (const juce::String& text);
     void setLockAllImage (const juce::Image& picture);
     void padLockToggled (int padIndex, bool isNowLocked);
     void randomizeUnlockedPads();
     void setAllLocks (const juce::Image& closedPadlock, const juce::Image& openPadlock);
     void showWelcomeScreen (bool shouldShow);
-    static bool isExistingDirectory (const juce::StringArray& files);
 
     /** The pads, or the mixer in their place, as the window's view says; nothing on the
         welcome screen. */
@@ -187,9 +195,41 @@ private:
     /** Shows the folder, the relinked pads' notice and the pads of a kit just loaded. */
     void showKitLoaded (const KitApplied& applied);
 
-    KitBar kitBar { audioProcessor, kitSelector, currentKitName, kitEdited,
+    KitBar kitBar { kitSelector, saveKitButton, deleteKitButton, currentKitName, kitEdited,
                     { [this] (std::function<void()> action) { recordStep (std::move (action)); },
-                      [this] (const KitApplied& applied) { showKitLoaded (applied); } } };
+                      [this] (const KitApplied& applied) { showKitLoaded (applied); },
+                      [this] { return ProcessorKitBridge::capture (audioProcessor); },
+                      [this] (const KitDocument& kit) { return ProcessorKitBridge::apply (kit, audioProcessor); } } };
+
+    UndoControls undoControls { undoButton, redoButton,
+                                { [this]
+                                  {
+                                      const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
+                                      return audioProcessor.undoPadsStep();
+                                  },
+                                  [this]
+                                  {
+                                      const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
+                                      return audioProcessor.redoPadsStep();
+                                  },
+                                  [this] { return audioProcessor.canUndo(); },
+                                  [this] { return audioProcessor.canRedo(); } },
+                                [this] { showRestoredPads(); } };
+
+    /** What the Pads menu shows, read under the pads' lock. */
+    PadMenu::State padMenuState();
+    static MixerPads mixerPadsOf (ValtorineAudioProcessor&);
+
+    /** The Pads menu's changes to the processor, for padMenuActions. */
+    PadMenuActions::Pads padChangesForMenu();
+    PadMenuActions padMenuActions { padMenu, padChangesForMenu(),
+                                    { [this] (std::function<void()> action) { recordStep (std::move (action)); },
+                                      [this] { showPadStates(); markKitAsEdited(); },
+                                      [this] (int pad) { pads[pad]->flashRandomize(); },
+                                      [this] { showBackgroundLoads(); },
+                                      [this] { showMixer (! mixerShown); },
+                                      [this] { return mixerShown; } },
+                                    notices, mixChanges, kitExport };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -178,6 +178,39 @@ void ValtorineAudioProcessor::recordPadsStep (const std::function<void()>& actio
 bool ValtorineAudioProcessor::undoPadsStep() { return undoSteps.undo(); }
 bool ValtorineAudioProcessor::redoPadsStep() { return undoSteps.redo(); }
 
+bool ValtorineAudioProcessor::canUndo() const
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+    return rollHistory.canUndo();
+}
+
+bool ValtorineAudioProcessor::canRedo() const
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+    return rollHistory.canRedo();
+}
+
+LibraryAnalyser::Progress ValtorineAudioProcessor::analysisProgress() const { return libraryAnalyser.getProgress(); }
+juce::String ValtorineAudioProcessor::sampleIndexProblem() const { return libraryAnalyser.getIndexProblem(); }
+
+bool ValtorineAudioProcessor::relinksMissingSamples()
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+    return userSettings.relinksMissingSamples();
+}
+
+bool ValtorineAudioProcessor::setRelinksMissingSamples (bool shouldRelink)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    return userSettings.setRelinksMissingSamples (shouldRelink);
+}
+
+bool ValtorineAudioProcessor::isNeverPickListEmpty()
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+    return neverPickList.isEmpty();
+}
+
 void ValtorineAudioProcessor::restorePads (const KitModel& snapshot)
 {
     applyKit (snapshot, KitApplyPolicy::undo());

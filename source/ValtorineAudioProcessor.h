@@ -182,6 +182,22 @@ public:
     /** Takes the pads forward to the latest undone step, keeping the present pads for undo;
         false when there is none. Under padStateLock. */
     bool redoPadsStep();
+    /** Whether undoPadsStep or redoPadsStep has a step to take. Message thread; takes padStateLock. */
+    bool canUndo() const;
+    bool canRedo() const;
+
+    /** How far the library's analysis of sampleFiles has come. Any thread. */
+    LibraryAnalyser::Progress analysisProgress() const;
+    /** Why the library analyses without its index, or empty. Any thread. */
+    juce::String sampleIndexProblem() const;
+    /** The user's Relink missing samples setting, shared by every instance. Message thread;
+        takes padStateLock. */
+    bool relinksMissingSamples();
+    /** Records the setting and saves it; false when it could not be saved (it still holds in
+        this instance). Message thread; takes padStateLock. */
+    bool setRelinksMissingSamples (bool shouldRelink);
+    /** Whether the never-pick list is empty. Message thread; takes padStateLock. */
+    bool isNeverPickListEmpty();
 
     /** The pads' samples, names, locks, roles, missing marks, the folder, its flag and the
         mode, under padStateLock. */

@@ -3,16 +3,26 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
-
-class ValtorineAudioProcessor;
 
 /** Follows the processor's background work for the window, one look a tick: which pads are
     loading, how far a folder scan has come, which loads failed. Message thread. */
 class BackgroundWorkWatcher
 {
 public:
-    explicit BackgroundWorkWatcher (ValtorineAudioProcessor& processorToWatch) : processor (processorToWatch) {}
+    /** The processor's background work, as the window hands it over. */
+    struct Work
+    {
+        /** The pads whose new sample is still on its way, one bit each. */
+        std::function<std::uint32_t()> loadingPads;
+        /** The files found so far while a folder scan runs. */
+        std::function<std::optional<int>()> filesScanned;
+        /** The files that failed to load since the last call. */
+        std::function<juce::StringArray()> failedLoads;
+    };
+
+    explicit BackgroundWorkWatcher (Work workToWatch) : work (std::move (workToWatch)) {}
 
     struct Seen
     {
@@ -30,7 +40,7 @@ public:
     Seen look();
 
 private:
-    ValtorineAudioProcessor& processor;
+    Work work;
     std::uint32_t padsShownLoading = 0;
     bool scanShown = false;
 };

@@ -1,13 +1,36 @@
 #include "editor/KitBar.h"
 
-#include "ValtorineAudioProcessor.h"
+#include "editor/EmbeddedPicture.h"
 #include "editor/KitDialogs.h"
+#include "editor/WindowStyle.h"
 #include "kit/KitFolder.h"
-#include "kit/ProcessorKitBridge.h"
 
-KitBar::KitBar (ValtorineAudioProcessor& p, juce::ComboBox& kitSelector, juce::String& kitName, bool& edited, Callbacks kitCallbacks)
-    : processor (p), selector (kitSelector), currentKitName (kitName), kitEdited (edited), callbacks (std::move (kitCallbacks))
+#include <BinaryData.h>
+
+KitBar::KitBar (juce::ComboBox& kitSelector, juce::ImageButton& save, juce::ImageButton& remove, juce::String& kitName,
+                bool& edited, Callbacks kitCallbacks)
+    : selector (kitSelector), saveButton (save), deleteButton (remove), currentKitName (kitName), kitEdited (edited), callbacks (std::move (kitCallbacks))
 {
+}
+
+void KitBar::addTo (juce::Component& window)
+{
+    selector.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff161616));
+    selector.setColour (juce::ComboBox::textColourId, juce::Colour (0xffffffff));
+    selector.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff444444));
+    selector.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xffffffff));
+    selector.onChange = [this] { loadSelectedKit(); };
+    window.addAndMakeVisible (selector);
+
+    WindowStyle::setUpImageButton (saveButton, EmbeddedPicture::load (BinaryData::floppy_disk_png, BinaryData::floppy_disk_pngSize));
+    saveButton.onClick = [this] { askToSave(); };
+    window.addAndMakeVisible (saveButton);
+
+    WindowStyle::setUpImageButton (deleteButton, EmbeddedPicture::load (BinaryData::waste_bin_png, BinaryData::waste_bin_pngSize));
+    deleteButton.onClick = [this] { askToDelete(); };
+    window.addAndMakeVisible (deleteButton);
+
+    populateSelector();
 }
 
 void KitBar::markEdited()
@@ -74,7 +97,7 @@ void KitBar::loadSelectedKit()
     }
 
     KitApplied applied;
-    callbacks.recordStep ([&] { applied = ProcessorKitBridge::apply (loaded.kit, processor); });
+    callbacks.runAsUndoStep ([&] { applied = callbacks.applyToPads (loaded.kit); });
     callbacks.kitLoaded (applied);
 
     currentKitName = name;
@@ -138,7 +161,7 @@ void KitBar::storeAs (const juce::String& name)
 
 bool KitBar::saveCurrentKit()
 {
-    if (! KitFolder::saveKit (currentKitName, ProcessorKitBridge::capture (processor)))
+    if (! KitFolder::saveKit (currentKitName, callbacks.currentKit()))
         return false;
 
     populateSelector();

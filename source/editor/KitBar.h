@@ -1,16 +1,15 @@
 #pragma once
 
 #include "kit/KitApplyPolicy.h"
+#include "kit/KitDocument.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
-class ValtorineAudioProcessor;
-
 /** The kit bar's workflow: lists the saved kits into the selector, loads the chosen one, saves
     and deletes kits after asking, and keeps the current kit's name and its " (Edited)" mark in
-    step. The selector, the name and the mark are the window's own members (what the window
+    step. The selector, its buttons, the name and the mark are the window's own members (what the window
     shows); this works on them. Message thread only. */
 class KitBar
 {
@@ -18,13 +17,21 @@ public:
     struct Callbacks
     {
         /** Runs the change as one undo step. */
-        std::function<void (std::function<void()>)> recordStep;
+        std::function<void (std::function<void()>)> runAsUndoStep;
         /** A kit was applied to the processor: the window shows its pads. */
         std::function<void (const KitApplied&)> kitLoaded;
+        /** The pads as a kit, to save. */
+        std::function<KitDocument()> currentKit;
+        /** Sets the pads from a kit loaded from its file. */
+        std::function<KitApplied (const KitDocument&)> applyToPads;
     };
 
-    KitBar (ValtorineAudioProcessor& processor, juce::ComboBox& selector, juce::String& currentKitName,
-            bool& kitEdited, Callbacks callbacks);
+    KitBar (juce::ComboBox& selector, juce::ImageButton& saveButton, juce::ImageButton& deleteButton,
+            juce::String& currentKitName, bool& kitEdited, Callbacks callbacks);
+
+    /** Sets up the selector and the save and delete buttons, makes them the window's children
+        and lists the kits. */
+    void addTo (juce::Component& window);
 
     static inline const juce::String untitledKitName { "untitled kit" };
     static inline const juce::String editedMark { " (Edited)" };
@@ -43,8 +50,9 @@ private:
     void showInSelector (const juce::String& text);
     void restoreSelectorText();
 
-    ValtorineAudioProcessor& processor;
     juce::ComboBox& selector;
+    juce::ImageButton& saveButton;
+    juce::ImageButton& deleteButton;
     juce::String& currentKitName;
     bool& kitEdited;
     Callbacks callbacks;

@@ -1,6 +1,5 @@
 #include "editor/KitExportFlow.h"
 
-#include "ValtorineAudioProcessor.h"
 #include "export/ProcessorKitCapture.h"
 #include "threading/BackgroundThreadPriority.h"
 

@@ -1,12 +1,8 @@
 #include "MixChangeRecorder.h"
 
-MixChangeRecorder::MixChangeRecorder (ValtorineAudioProcessor& p, Callbacks c) : processor (p), callbacks (std::move (c)) {}
+MixChangeRecorder::MixChangeRecorder (MixerPads p, Callbacks c) : pads (std::move (p)), callbacks (std::move (c)) {}
 
-PadMix MixChangeRecorder::mixOf (int pad) const
-{
-    const juce::ScopedLock padStateReader (processor.padStateLock);
-    return processor.padMixes[pad];
-}
+PadMix MixChangeRecorder::mixOf (int pad) const { return pads.mixOf (pad); }
 
 void MixChangeRecorder::beginGesture (int pad)
 {
@@ -17,7 +13,7 @@ void MixChangeRecorder::moveGesture (int pad, const PadMix& mix)
 {
     // A rebuild per pixel of a drag would stall the window; the audio catches up at the end.
     if (isInGesture (pad) && mix.shapesLike (mixOf (pad)))
-        processor.setPadMix (pad, mix);
+        pads.setMix (pad, mix);
 }
 
 void MixChangeRecorder::endGesture (int pad, const PadMix& mix)
@@ -31,7 +27,7 @@ void MixChangeRecorder::endGesture (int pad, const PadMix& mix)
     // The live moves are no steps of their own: the pad goes back to where the gesture
     // started, so the one step recorded leads from there to where it ended. The moves never
     // reshaped the audio, so going back rebuilds nothing.
-    processor.setPadMix (pad, before);
+    pads.setMix (pad, before);
     commit (pad, mix);
 }
 
@@ -48,7 +44,7 @@ void MixChangeRecorder::copyMix (int fromPad, int toPad)
 
 void MixChangeRecorder::setMatchLevels (bool shouldMatch)
 {
-    callbacks.recordStep ([&] { processor.setMatchLevels (shouldMatch); });
+    callbacks.runAsUndoStep ([&] { pads.setLevelsMatched (shouldMatch); });
     callbacks.changed();
 }
 
@@ -58,7 +54,7 @@ void MixChangeRecorder::commit (int pad, const PadMix& mix)
         return;
 
     auto fitted = true;
-    callbacks.recordStep ([&] { fitted = processor.setPadMix (pad, mix); });
+    callbacks.runAsUndoStep ([&] { fitted = pads.setMix (pad, mix); });
 
     if (fitted)
         callbacks.changed();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ValtorineAudioProcessor.h"
+#include "editor/MixerPads.h"
 
 #include <functional>
 #include <optional>
@@ -17,7 +17,7 @@ public:
     struct Callbacks
     {
         /** Runs an action as one undo step (PluginEditor::recordStep). */
-        std::function<void (std::function<void()>)> recordStep;
+        std::function<void (std::function<void()>)> runAsUndoStep;
         /** A change took effect: the kit is edited and the views show it. */
         std::function<void()> changed;
         /** A change was refused and the pad kept its mix, which the views must show again;
@@ -27,7 +27,7 @@ public:
 
     static inline const juce::String tooLongNotice { "The shaped sample is too long for a pad" };
 
-    MixChangeRecorder (ValtorineAudioProcessor&, Callbacks);
+    MixChangeRecorder (MixerPads, Callbacks);
 
     /** The pad's mix as the processor holds it now. */
     PadMix mixOf (int pad) const;
@@ -52,7 +52,7 @@ private:
 
     void commit (int pad, const PadMix& mix);
 
-    ValtorineAudioProcessor& processor;
+    MixerPads pads;
     Callbacks callbacks;
     std::optional<Gesture> gesture;
 };

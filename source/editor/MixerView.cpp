@@ -2,7 +2,7 @@
 
 #include "PlainFont.h"
 
-MixerView::MixerView (ValtorineAudioProcessor& p, MixChangeRecorder& r) : processor (p), recorder (r)
+MixerView::MixerView (const MixerPads& p, MixChangeRecorder& r) : pads (p), recorder (r)
 {
     setLookAndFeel (&lookAndFeel);
 
@@ -45,13 +45,15 @@ bool MixerView::stripsMade() const { return strips.back() != nullptr; }
 
 void MixerView::showPads()
 {
-    const juce::ScopedLock padStateReader (processor.padStateLock);
-
     if (stripsMade())
-        for (int pad = 0; pad < numPads; ++pad)
-            strips[(size_t) pad]->showPad (processor.padMixes[pad], processor.padSampleNames[pad], processor.padRoles[pad]);
+    {
+        const auto shown = pads.shown();
 
-    matchLevels.setToggleState (processor.matchLevels, juce::dontSendNotification);
+        for (int pad = 0; pad < numPads; ++pad)
+            strips[(size_t) pad]->showPad (shown[(size_t) pad].mix, shown[(size_t) pad].sampleName, shown[(size_t) pad].role);
+    }
+
+    matchLevels.setToggleState (pads.levelsMatched(), juce::dontSendNotification);
 }
 
 void MixerView::showLevels()
@@ -59,13 +61,13 @@ void MixerView::showLevels()
     for (int pad = 0; pad < numPads; ++pad)
     {
         // Taken even with no strip to show it, so that none is shown late.
-        const auto peak = processor.takePadPeak (pad);
+        const auto peak = pads.padPeak (pad);
 
         if (stripsMade())
             strips[(size_t) pad]->meter.showPeak (peak);
     }
 
-    const auto outputPeak = processor.takeOutputPeak();
+    const auto outputPeak = pads.outputPeak();
     outputMeter.showPeak (outputPeak);
     clipLight.showPeak (outputPeak);
 }

@@ -5,6 +5,7 @@
 #include "MixChangeRecorder.h"
 #include "MixerLookAndFeel.h"
 #include "MixerStrip.h"
+#include "editor/MixerPads.h"
 
 #include <array>
 #include <memory>
@@ -15,10 +16,11 @@
 class MixerView : public juce::Component
 {
 public:
-    static constexpr int numPads = ValtorineAudioProcessor::numPads;
+    static constexpr int numPads = MixerPads::numPads;
     static constexpr int width = numPads * MixerStrip::width, height = 640;
 
-    MixerView (ValtorineAudioProcessor&, MixChangeRecorder&);
+    /** pads must outlive the view. */
+    MixerView (const MixerPads& pads, MixChangeRecorder&);
     ~MixerView() override;
 
     /** Makes the strips, once, showing the pads as they are: most windows are closed without
@@ -41,7 +43,7 @@ public:
     ClipLight clipLight;
 
 private:
-    ValtorineAudioProcessor& processor;
+    const MixerPads& pads;
     MixChangeRecorder& recorder;
     // Declared before the children it is given to: they must go first.
     MixerLookAndFeel lookAndFeel;

@@ -11,7 +11,6 @@ constexpr int neverPickOffset = 2;
 constexpr int anyRoleOffset = 10;    // categories follow at 11 ... 23
 constexpr int correctionOffset = 30; // categories at 30 ... 42
 constexpr int firstCopyMixItem = 3000;
-constexpr int numPads = ValtorineAudioProcessor::numPads;
 
 int padItemBase (int padIndex) { return firstPadItem + itemsPerPad * padIndex; }
 } // namespace
@@ -36,25 +35,25 @@ juce::String PadMenu::padEntryText (int padIndex, const juce::String& sampleName
     return juce::String (PadNotes::nameOf (padIndex)).paddedRight (' ', 3) + sampleName;
 }
 
-PadMenu::PadMenu (ValtorineAudioProcessor& p) : processor (p) {}
+PadMenu::PadMenu (std::function<State()> readState) : state (std::move (readState)) {}
 
 juce::PopupMenu PadMenu::build() const
 {
-    const juce::ScopedLock padStateReader (processor.padStateLock);
+    const auto shown = state();
     juce::PopupMenu menu;
     menu.addItem (mixerItem, "Mixer", true, callbacks.isMixerShown && callbacks.isMixerShown());
-    menu.addSubMenu ("Copy mix", buildCopyMixMenu());
+    menu.addSubMenu ("Copy mix", buildCopyMixMenu (shown));
     menu.addSeparator();
-    menu.addItem (gmKitItem, "GM kit", true, processor.isGmKitMode());
+    menu.addItem (gmKitItem, "GM kit", true, shown.gmKitMode);
     menu.addSeparator();
 
-    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
-        menu.addSubMenu (padEntryText (pad, processor.padSampleNames[pad]), buildPadSubMenu (pad));
+    for (int pad = 0; pad < numPads; ++pad)
+        menu.addSubMenu (padEntryText (pad, shown.pads[(size_t) pad].sampleName), buildPadSubMenu (pad, shown.pads[(size_t) pad]));
 
     menu.addSeparator();
-    menu.addItem (clearNeverPickItem, "Clear never-pick list", ! processor.neverPickList.isEmpty());
-    menu.addItem (rescanItem, "Rescan folder", processor.folderLoaded);
-    menu.addItem (relinkItem, "Relink missing samples", true, processor.userSettings.relinksMissingSamples());
+    menu.addItem (clearNeverPickItem, "Clear never-pick list", ! shown.neverPickListEmpty);
+    menu.addItem (rescanItem, "Rescan folder", shown.folderLoaded);
+    menu.addItem (relinkItem, "Relink missing samples", true, shown.relinksMissingSamples);
     menu.addSeparator();
 
     juce::PopupMenu formats;
@@ -65,11 +64,10 @@ juce::PopupMenu PadMenu::build() const
     return menu;
 }
 
-juce::PopupMenu PadMenu::buildPadSubMenu (int padIndex) const
+juce::PopupMenu PadMenu::buildPadSubMenu (int padIndex, const State::Pad& pad)
 {
-    const auto role = processor.padRoles[padIndex];
-    const auto path = processor.padSamplePaths[padIndex];
-    const auto hasFile = path.isNotEmpty() && ! processor.padSampleMissing[padIndex];
+    const auto role = pad.role;
+    const auto hasFile = pad.hasFile;
 
     juce::PopupMenu roles;
     roles.addItem (roleItem (padIndex, std::nullopt), PadRoles::readableName (std::nullopt), true, ! role.has_value());
@@ -78,7 +76,7 @@ juce::PopupMenu PadMenu::buildPadSubMenu (int padIndex) const
         roles.addItem (roleItem (padIndex, category), PadRoles::readableName (category), true, role == category);
 
     juce::PopupMenu corrections;
-    const auto current = hasFile ? processor.categoryOf (path) : std::nullopt;
+    const auto current = hasFile ? pad.category : std::nullopt;
 
     for (auto category : DrumCategories::all)
         corrections.addItem (correctionItem (padIndex, category), PadRoles::readableName (category), hasFile,
@@ -92,7 +90,7 @@ juce::PopupMenu PadMenu::buildPadSubMenu (int padIndex) const
     return padMenu;
 }
 
-juce::PopupMenu PadMenu::buildCopyMixMenu() const
+juce::PopupMenu PadMenu::buildCopyMixMenu (const State& shown)
 {
     juce::PopupMenu fromPads;
 
@@ -101,9 +99,9 @@ juce::PopupMenu PadMenu::buildCopyMixMenu() const
         juce::PopupMenu toPads;
 
         for (int to = 0; to < numPads; ++to)
-            toPads.addItem (copyMixItem (from, to), "to " + padEntryText (to, processor.padSampleNames[to]), to != from);
+            toPads.addItem (copyMixItem (from, to), "to " + padEntryText (to, shown.pads[(size_t) to].sampleName), to != from);
 
-        fromPads.addSubMenu (padEntryText (from, processor.padSampleNames[from]), toPads);
+        fromPads.addSubMenu (padEntryText (from, shown.pads[(size_t) from].sampleName), toPads);
     }
 
     return fromPads;
@@ -118,7 +116,7 @@ void PadMenu::handle (int itemId) const
     };
 
     if (itemId == gmKitItem)
-        return call (callbacks.gmKitModeChosen, ! processor.isGmKitMode());
+        return call (callbacks.gmKitModeChosen, ! state().gmKitMode);
 
     if (itemId == clearNeverPickItem)
         return call (callbacks.neverPickListCleared);
@@ -127,10 +125,7 @@ void PadMenu::handle (int itemId) const
         return call (callbacks.rescanChosen);
 
     if (itemId == relinkItem)
-    {
-        const juce::ScopedLock padStateReader (processor.padStateLock);
-        return call (callbacks.relinkChosen, ! processor.userSettings.relinksMissingSamples());
-    }
+        return call (callbacks.relinkChosen, ! state().relinksMissingSamples);
 
     if (itemId == mixerItem)
         return call (callbacks.mixerChosen);
@@ -145,7 +140,7 @@ void PadMenu::handle (int itemId) const
     const auto pad = (itemId - firstPadItem) / itemsPerPad;
     const auto offset = (itemId - firstPadItem) % itemsPerPad;
 
-    if (itemId < firstPadItem || pad >= ValtorineAudioProcessor::numPads)
+    if (itemId < firstPadItem || pad >= numPads)
         return;
 
     if (offset == similarSoundOffset)

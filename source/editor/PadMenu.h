@@ -1,20 +1,45 @@
 #pragma once
 
-#include "ValtorineAudioProcessor.h"
 #include "export/KitExporter.h"
+#include "values/DrumCategory.h"
+#include "values/PadRoles.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 /** The pad view's "Pads" menu: the Mixer switch and Copy mix, GM kit mode, each pad's role, Similar sound, Never pick this file
     and the category correction, the folder-wide Clear never-pick list and Rescan folder, and the
     user's Relink missing samples setting.
-    build() makes the menu from the processor's state as it is now; handle() turns a chosen
+    build() makes the menu from the pads' state as it is now; handle() turns a chosen
     item's id into a call of the matching callback, so the menu works without a popup on screen. */
 class PadMenu
 {
 public:
+    static constexpr int numPads = 12;
+
+    /** What the menu shows of the pads and the user's lists, read at one moment. */
+    struct State
+    {
+        struct Pad
+        {
+            juce::String sampleName;
+            PadRole role;
+            /** The pad plays a file (not a missing one), which the pad's file items need. */
+            bool hasFile = false;
+            /** The file's category as the user or the library knows it. */
+            std::optional<DrumCategory> category;
+        };
+
+        bool gmKitMode = false;
+        bool folderLoaded = false;
+        bool neverPickListEmpty = true;
+        bool relinksMissingSamples = false;
+        std::array<Pad, numPads> pads;
+    };
+
     struct Callbacks
     {
         std::function<void (bool)> gmKitModeChosen;
@@ -50,7 +75,8 @@ public:
     /** "C  Kick 01": the pad's note name, padded to line the names up, and its sample's name. */
     static juce::String padEntryText (int padIndex, const juce::String& sampleName);
 
-    explicit PadMenu (ValtorineAudioProcessor&);
+    /** state reads the pads' state whenever the menu is built or an item is handled. */
+    explicit PadMenu (std::function<State()> state);
 
     juce::PopupMenu build() const;
     /** Ids that are no item of the menu (0 for a dismissed menu) do nothing. */
@@ -59,8 +85,8 @@ public:
     Callbacks callbacks;
 
 private:
-    juce::PopupMenu buildPadSubMenu (int padIndex) const;
-    juce::PopupMenu buildCopyMixMenu() const;
+    static juce::PopupMenu buildPadSubMenu (int padIndex, const State::Pad& pad);
+    static juce::PopupMenu buildCopyMixMenu (const State& shown);
 
-    ValtorineAudioProcessor& processor;
+    std::function<State()> state;
 };
