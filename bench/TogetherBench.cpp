@@ -2,7 +2,8 @@
 // on a 50,000-file library in 100 folders of 500, each folder holding every category (so each
 // is a pack), the catalogue filled directly and the files hard links to a few 0.5 s WAVs, so
 // each pick decodes and converts real audio for a 48 kHz host. With the catalogue changing
-// before each Randomize, as while the analysis runs, the packs are found afresh every time.
+// before each Randomize, as while the analysis runs, the folders' categories are counted afresh
+// every time.
 #include "BenchmarkFixtures.h"
 #include "JuceBenchmarkMain.h"
 #include "TestAudioFiles.h"

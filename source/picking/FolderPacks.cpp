@@ -12,12 +12,9 @@ enum Family : unsigned
     wholeKit = kick | snare | hatOrCymbal
 };
 
-unsigned familyOf (std::optional<DrumCategory> category)
+unsigned familyOf (DrumCategory category)
 {
-    if (! category.has_value())
-        return 0;
-
-    switch (*category)
+    switch (category)
     {
         case DrumCategory::kick:      return kick;
         case DrumCategory::snare:
@@ -36,104 +33,147 @@ unsigned familyOf (std::optional<DrumCategory> category)
 
     return 0;
 }
-
-struct Folder
-{
-    int parent = -1;
-    int depth = 0;
-    unsigned families = 0;
-    bool isPack = false;
-    int pack = -1; // the pack its files belong to
-};
-
-/** The folders from root down to every file's, each once, parents before children. */
-class FolderTree
-{
-public:
-    explicit FolderTree (const juce::String& rootPath) : rootPrefix (juce::File::addTrailingSeparator (rootPath))
-    {
-        folders.push_back ({});
-        index.emplace (rootPrefix, 0);
-    }
-
-    /** The folder holding path, -1 when path is not under root. */
-    int folderOf (const juce::String& path)
-    {
-        if (! path.startsWith (rootPrefix))
-            return -1;
-
-        const auto parent = path.substring (0, path.lastIndexOfChar (juce::File::getSeparatorChar()) + 1);
-        return folderAt (parent);
-    }
-
-    std::vector<Folder> folders;
-
-private:
-    int folderAt (const juce::String& prefix)
-    {
-        if (const auto found = index.find (prefix); found != index.end())
-            return found->second;
-
-        const auto withoutSeparator = prefix.dropLastCharacters (1);
-        const auto parent = folderAt (withoutSeparator.substring (0, withoutSeparator.lastIndexOfChar (juce::File::getSeparatorChar()) + 1));
-        const auto folder = static_cast<int> (folders.size());
-        folders.push_back ({ parent, folders[static_cast<size_t> (parent)].depth + 1 });
-        index.emplace (prefix, folder);
-        return folder;
-    }
-
-    juce::String rootPrefix;
-    std::unordered_map<juce::String, int, PathHash> index;
-};
 } // namespace
 
-PackMap FolderPacks::find (const juce::StringArray& files, const juce::File& root, const CategoryOf& categoryOf)
+FolderPacks::FolderPacks (const juce::StringArray& filesToUse, const juce::File& root)
+    : files (filesToUse), rootPrefix (juce::File::addTrailingSeparator (root.getFullPathName()))
 {
-    FolderTree tree (root.getFullPathName());
-    std::vector<int> folderOfFile (static_cast<size_t> (files.size()));
+    folders.push_back ({});
+    folderIndex.emplace (rootPrefix, 0);
+    folderOfFile.reserve (static_cast<size_t> (files.size()));
+    fileIndex.reserve (static_cast<size_t> (files.size()));
 
     for (int i = 0; i < files.size(); ++i)
     {
-        const auto folder = tree.folderOf (files[i]);
-        folderOfFile[static_cast<size_t> (i)] = folder;
+        const auto& path = files.getReference (i);
+        auto folder = -1;
 
-        if (folder >= 0)
-            tree.folders[static_cast<size_t> (folder)].families |= familyOf (categoryOf (files[i]));
+        if (path.startsWith (rootPrefix))
+            folder = folderAt (path.substring (0, path.lastIndexOfChar (juce::File::getSeparatorChar()) + 1));
+
+        folderOfFile.push_back (folder);
+        fileIndex.emplace (path, i);
     }
 
-    auto& folders = tree.folders;
-    std::vector<int> deepestFirst (folders.size());
+    deepestFirst.resize (folders.size());
 
     for (size_t i = 0; i < folders.size(); ++i)
         deepestFirst[i] = static_cast<int> (i);
 
     std::stable_sort (deepestFirst.begin(), deepestFirst.end(),
-                      [&folders] (int a, int b) { return folders[static_cast<size_t> (a)].depth > folders[static_cast<size_t> (b)].depth; });
+                      [this] (int a, int b) { return folders[static_cast<size_t> (a)].depth > folders[static_cast<size_t> (b)].depth; });
 
-    // A pack claims what lies below it; what no pack claimed counts towards the folder above.
-    for (const auto f : deepestFirst)
+    clearCategories();
+}
+
+int FolderPacks::folderAt (const juce::String& prefix)
+{
+    if (const auto found = folderIndex.find (prefix); found != folderIndex.end())
+        return found->second;
+
+    const auto withoutSeparator = prefix.dropLastCharacters (1);
+    const auto parent = folderAt (withoutSeparator.substring (0, withoutSeparator.lastIndexOfChar (juce::File::getSeparatorChar()) + 1));
+    const auto folder = static_cast<int> (folders.size());
+    folders.push_back ({ parent, folders[static_cast<size_t> (parent)].depth + 1 });
+    folderIndex.emplace (prefix, folder);
+    return folder;
+}
+
+void FolderPacks::clearCategories()
+{
+    families.assign (folders.size(), 0u);
+    categories.assign (folders.size(), {});
+    counted.assign (static_cast<size_t> (files.size()), 0);
+}
+
+void FolderPacks::addCategory (const juce::String& path, DrumCategory category, bool byNames)
+{
+    const auto found = fileIndex.find (path);
+
+    if (found == fileIndex.end())
+        return;
+
+    const auto file = static_cast<size_t> (found->second);
+
+    if (counted[file] != 0 || folderOfFile[file] < 0)
+        return;
+
+    counted[file] = 1;
+    const auto folder = static_cast<size_t> (folderOfFile[file]);
+    const auto bit = 1u << static_cast<unsigned> (category);
+    families[folder] |= familyOf (category);
+    categories[folder].all |= bit;
+    categories[folder].byNames |= byNames ? bit : 0u;
+}
+
+std::vector<FolderPacks::Categories> FolderPacks::categoriesOfPacks() const
+{
+    std::vector<Categories> ofPacks (static_cast<size_t> (map.size()));
+
+    for (size_t f = 0; f < packOfFolder.size(); ++f)
     {
-        auto& folder = folders[static_cast<size_t> (f)];
-        folder.isPack = (folder.families & wholeKit) == wholeKit;
-
-        if (! folder.isPack && folder.parent >= 0)
-            folders[static_cast<size_t> (folder.parent)].families |= folder.families;
+        if (const auto pack = packOfFolder[f]; pack >= 0)
+        {
+            ofPacks[static_cast<size_t> (pack)].all |= categories[f].all;
+            ofPacks[static_cast<size_t> (pack)].byNames |= categories[f].byNames;
+        }
     }
 
-    // Parents come before their children in the tree's list.
-    int packs = 0;
+    return ofPacks;
+}
 
-    for (auto& folder : folders)
-        folder.pack = folder.isPack ? packs++ : (folder.parent >= 0 ? folders[static_cast<size_t> (folder.parent)].pack : -1);
+const PackMap& FolderPacks::packs()
+{
+    // A pack claims what lies below it; what no pack claimed counts towards the folder above.
+    auto claimed = families;
+    std::vector<char> isPack (folders.size(), 0);
 
-    std::vector<juce::StringArray> packFiles (static_cast<size_t> (packs));
+    for (const auto f : deepestFirst)
+    {
+        const auto index = static_cast<size_t> (f);
+        isPack[index] = (claimed[index] & wholeKit) == wholeKit ? 1 : 0;
+
+        if (isPack[index] == 0 && folders[index].parent >= 0)
+            claimed[static_cast<size_t> (folders[index].parent)] |= claimed[index];
+    }
+
+    // Parents come before their children in the list.
+    std::vector<int> packOf (folders.size(), -1);
+    int numPacks = 0;
+
+    for (size_t f = 0; f < folders.size(); ++f)
+        packOf[f] = isPack[f] != 0 ? numPacks++ : (folders[f].parent >= 0 ? packOf[static_cast<size_t> (folders[f].parent)] : -1);
+
+    if (mapMade && packOf == packOfFolder)
+        return map;
+
+    std::vector<juce::StringArray> packFiles (static_cast<size_t> (numPacks));
 
     for (int i = 0; i < files.size(); ++i)
         if (const auto folder = folderOfFile[static_cast<size_t> (i)]; folder >= 0)
-            if (const auto pack = folders[static_cast<size_t> (folder)].pack; pack >= 0)
-                packFiles[static_cast<size_t> (pack)].add (files[i]);
+            if (const auto pack = packOf[static_cast<size_t> (folder)]; pack >= 0)
+                packFiles[static_cast<size_t> (pack)].add (files.getReference (i));
 
-    return PackMap (std::move (packFiles));
+    map = PackMap (std::move (packFiles));
+    packOfFolder = std::move (packOf);
+    mapMade = true;
+    return map;
+}
+
+PackMap FolderPacks::find (const juce::StringArray& files, const juce::File& root, const CategoryOf& categoryOf)
+{
+    FolderPacks folderPacks (files, root);
+
+    for (const auto& path : files)
+        if (const auto category = categoryOf (path))
+            folderPacks.addCategory (path, *category, false);
+
+    return folderPacks.packs();
+}
+
+bool FolderPacks::marksAKit (DrumCategory category)
+{
+    return familyOf (category) != 0;
 }
 
 bool FolderPacks::isOneWholeFolder (const PackMap& packs, const juce::StringArray& files)

@@ -3,7 +3,7 @@
 #include <map>
 
 int KitPackChoice::choose (const PackMap& packs, const juce::String* paths, int numPads, std::uint32_t padsToRoll,
-                           juce::Random& random)
+                           juce::Random& random, const Candidates& drawnFrom)
 {
     if (packs.isEmpty())
         return -1;
@@ -25,5 +25,12 @@ int KitPackChoice::choose (const PackMap& packs, const juce::String* paths, int 
             chosen = pack;
     }
 
-    return chosen >= 0 ? chosen : random.nextInt (packs.size());
+    if (chosen >= 0)
+        return chosen;
+
+    if (drawnFrom)
+        if (const auto& candidates = drawnFrom(); ! candidates.empty())
+            return candidates[static_cast<size_t> (random.nextInt (static_cast<int> (candidates.size())))];
+
+    return random.nextInt (packs.size());
 }

@@ -5,6 +5,8 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 /** Chooses the pack a roll keeps to: the one most of the pads left alone come from (so a
     locked kick keeps the kit around it), the earliest such pad deciding a tie; when none of
@@ -12,7 +14,10 @@
 class KitPackChoice
 {
 public:
+    /** The packs a choice at random draws from; all of them when it is empty or gives none. */
+    using Candidates = std::function<const std::vector<int>& ()>;
+
     /** -1 when there are no packs. paths: each pad's file; padsToRoll: one bit each. */
     static int choose (const PackMap& packs, const juce::String* paths, int numPads, std::uint32_t padsToRoll,
-                       juce::Random& random);
+                       juce::Random& random, const Candidates& drawnFrom = {});
 };

@@ -19,8 +19,17 @@ std::vector<KitRollPlanner::PadPick> KitRollPlanner::plan (std::uint32_t padsToR
     // At 0 % nothing of the packs is looked at and no extra number drawn: the same seed gives
     // the same kit as before Together existed.
     const auto& orderedFiles = picker.pickOrder (folderFiles);
+    std::uint32_t rolledRoles = 0;
+
+    for (int pad = 0; pad < numPads; ++pad)
+        if (const auto& role = pads.roles[static_cast<size_t> (pad)]; role.has_value() && (padsToRoll & (1u << pad)) != 0)
+            rolledRoles |= 1u << static_cast<unsigned> (*role);
+
+    const auto packsNamingRoles = [this, rolledRoles]() -> const std::vector<int>&
+    { return libraryPacks.packsNamingRoles (picker, rolledRoles); };
     const auto pack = together > 0 ? KitPackChoice::choose (libraryPacks.packs (picker, orderedFiles, folder),
-                                                            pads.paths.data(), numPads, padsToRoll, picker.generator())
+                                                            pads.paths.data(), numPads, padsToRoll, picker.generator(),
+                                                            rolledRoles != 0 ? KitPackChoice::Candidates (packsNamingRoles) : KitPackChoice::Candidates())
                                    : -1;
 
     for (int pad = 0; pad < numPads; ++pad)

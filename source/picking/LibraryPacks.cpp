@@ -1,74 +1,114 @@
 #include "LibraryPacks.h"
 
-#include "FolderPacks.h"
 #include "SoundPacks.h"
 #include "library/NameCategoriser.h"
 #include "loading/SampleFormats.h"
 
-namespace
+bool LibraryPacks::holds (const juce::StringArray& folderFiles, const juce::File& folder) const
 {
-using Categories = std::unordered_map<juce::String, DrumCategory, PathHash>;
+    if (folderPacks == nullptr || folderFiles.size() != files.size() || folder.getFullPathName() != folderPath)
+        return false;
 
-/** The categories the library knows of the folder's files, the user's corrections applied. */
-Categories knownCategories (PadFilePicker& picker, const juce::File& folder)
-{
-    Categories categories;
-
-    for (const auto category : DrumCategories::all)
-        for (const auto& path : picker.filesOfRole (category, folder).all)
-            categories.emplace (path, category);
-
-    return categories;
-}
-
-/** What the names alone say, before the library has catalogued the folder; each folder's
-    names are read once. */
-Categories namedCategories (const juce::StringArray& files, const juce::File& root)
-{
-    Categories categories;
-    std::unordered_map<juce::String, std::vector<NameCategoriser::Reading>, PathHash> folderReadings;
-
-    for (const auto& path : files)
+    // The lists are mostly copies of one scan, sharing each path's text.
+    for (int i = 0; i < files.size(); ++i)
     {
-        const juce::File file (path);
-        const auto parent = file.getParentDirectory();
-        auto readings = folderReadings.find (parent.getFullPathName());
+        const auto& path = folderFiles.getReference (i);
+        const auto& held = files.getReference (i);
 
-        if (readings == folderReadings.end())
-            readings = folderReadings.emplace (parent.getFullPathName(), NameCategoriser::readFolders (parent, root)).first;
-
-        if (const auto decision = NameCategoriser::decide (NameCategoriser::read (file.getFileNameWithoutExtension()), readings->second))
-            categories.emplace (path, decision->category);
+        if (path.getCharPointer().getAddress() != held.getCharPointer().getAddress() && path != held)
+            return false;
     }
 
-    return categories;
+    return true;
 }
-} // namespace
 
 const PackMap& LibraryPacks::packs (PadFilePicker& picker, const juce::StringArray& folderFiles, const juce::File& folder)
 {
-    Key key { picker.getCatalogue().getGeneration(), folder.getFullPathName(), folderFiles.size(), 0 };
+    // Read before the categories: a change in between makes the packs look stale, never fresh.
+    const auto generation = picker.getCatalogue().getGeneration();
 
-    for (const auto& path : folderFiles)
-        key.pathsHash = key.pathsHash * 31u + PathHash {}(path);
-
-    if (! (builtFor.has_value() && *builtFor == key))
+    if (! holds (folderFiles, folder))
     {
-        if (builtFor.has_value() && builtFor->folder != key.folder)
+        if (folderPath != folder.getFullPathName())
             traits.clear();
 
-        build (picker, folderFiles, folder);
-        builtFor = key;
+        files = folderFiles;
+        folderPath = folder.getFullPathName();
+        map = &noPacks;
+        folderPacks = std::make_unique<FolderPacks> (files, folder);
+        namedCategories.reset();
+        builtForGeneration.reset();
     }
 
-    return map;
+    if (builtForGeneration != generation)
+    {
+        build (picker, folder);
+        builtForGeneration = generation;
+    }
+
+    return *map;
 }
 
-RecordingTraits::Lookup LibraryPacks::traitsOf (const juce::StringArray& folderFiles)
+bool LibraryPacks::countKnownCategories (PadFilePicker& picker, const juce::File& folder)
+{
+    auto knowsAny = false;
+
+    for (const auto category : DrumCategories::all)
+    {
+        if (! FolderPacks::marksAKit (category))
+            continue;
+
+        const auto listed = picker.filesOfRole (category, folder);
+        knowsAny = knowsAny || ! listed.all.isEmpty();
+
+        for (int i = 0; i < listed.all.size(); ++i)
+            folderPacks->addCategory (listed.all.getReference (i), category, i < listed.byNames.size());
+
+        categoriesCounted |= 1u << static_cast<unsigned> (category);
+    }
+
+    if (knowsAny)
+        return true;
+
+    for (const auto category : DrumCategories::all)
+        if (! FolderPacks::marksAKit (category) && ! picker.filesOfRole (category, folder).all.isEmpty())
+            return true;
+
+    return false;
+}
+
+void LibraryPacks::countNamedCategories (const juce::File& folder)
+{
+    if (! namedCategories.has_value())
+    {
+        namedCategories.emplace();
+        std::unordered_map<juce::String, std::vector<NameCategoriser::Reading>, PathHash> folderReadings;
+
+        for (const auto& path : files)
+        {
+            const juce::File file (path);
+            const auto parent = file.getParentDirectory();
+            auto readings = folderReadings.find (parent.getFullPathName());
+
+            if (readings == folderReadings.end())
+                readings = folderReadings.emplace (parent.getFullPathName(), NameCategoriser::readFolders (parent, folder)).first;
+
+            if (const auto decision = NameCategoriser::decide (NameCategoriser::read (file.getFileNameWithoutExtension()), readings->second))
+                namedCategories->emplace_back (path, decision->category);
+        }
+    }
+
+    for (const auto& [path, category] : *namedCategories)
+        folderPacks->addCategory (path, category, true);
+
+    categoriesCounted = ~0u;
+}
+
+RecordingTraits::Lookup LibraryPacks::traitsLookup()
 {
     // Reading a file's end is quick, but not for every file of a large library at a click:
     // beyond a few thousand files, packs by sound go by the analysed sound alone.
-    if (folderFiles.size() > largestFolderForTraits)
+    if (files.size() > largestFolderForTraits)
         return {};
 
     if (formats.getNumKnownFormats() == 0)
@@ -85,6 +125,66 @@ RecordingTraits::Lookup LibraryPacks::traitsOf (const juce::StringArray& folderF
     };
 }
 
+const std::vector<int>& LibraryPacks::packsNamingRoles (PadFilePicker& picker, std::uint32_t roles)
+{
+    if (packsNaming.has_value() && namingRoles == roles)
+        return *packsNaming;
+
+    if (map != &soundPacks)
+    {
+        // The folders counted the categories that mark a kit already; the others a roll asks for
+        // are counted now.
+        const juce::File folder (folderPath);
+
+        for (const auto category : DrumCategories::all)
+        {
+            const auto bit = 1u << static_cast<unsigned> (category);
+
+            if ((roles & bit) == 0 || (categoriesCounted & bit) != 0)
+                continue;
+
+            const auto listed = picker.filesOfRole (category, folder);
+
+            for (int i = 0; i < listed.all.size(); ++i)
+                folderPacks->addCategory (listed.all.getReference (i), category, i < listed.byNames.size());
+
+            categoriesCounted |= bit;
+        }
+
+        categoriesOfPacks = folderPacks->categoriesOfPacks();
+    }
+    else if (! categoriesOfPacks.has_value())
+    {
+        // Packs by sound are looked up file by file.
+        categoriesOfPacks.emplace (static_cast<size_t> (map->size()));
+        const juce::File folder (folderPath);
+
+        for (const auto category : DrumCategories::all)
+        {
+            const auto listed = picker.filesOfRole (category, folder);
+
+            for (int i = 0; i < listed.all.size(); ++i)
+            {
+                if (const auto pack = map->packOf (listed.all.getReference (i)); pack >= 0)
+                {
+                    auto& ofPack = (*categoriesOfPacks)[static_cast<size_t> (pack)];
+                    ofPack.all |= 1u << static_cast<unsigned> (category);
+                    ofPack.byNames |= i < listed.byNames.size() ? 1u << static_cast<unsigned> (category) : 0u;
+                }
+            }
+        }
+    }
+
+    packsNaming.emplace();
+    namingRoles = roles;
+
+    for (size_t pack = 0; pack < categoriesOfPacks->size(); ++pack)
+        if (const auto& ofPack = (*categoriesOfPacks)[pack]; (ofPack.all & roles & ~ofPack.byNames) == 0)
+            packsNaming->push_back (static_cast<int> (pack));
+
+    return *packsNaming;
+}
+
 const SoundCharacter& LibraryPacks::character (const PadFilePicker& picker)
 {
     if (soundCharacter == nullptr)
@@ -93,30 +193,26 @@ const SoundCharacter& LibraryPacks::character (const PadFilePicker& picker)
     return *soundCharacter;
 }
 
-void LibraryPacks::build (PadFilePicker& picker, const juce::StringArray& folderFiles, const juce::File& folder)
+void LibraryPacks::build (PadFilePicker& picker, const juce::File& folder)
 {
-    files = folderFiles;
     soundCharacter.reset();
+    categoriesOfPacks.reset();
+    packsNaming.reset();
+    categoriesCounted = 0;
+    folderPacks->clearCategories();
 
-    auto categories = knownCategories (picker, folder);
+    if (! countKnownCategories (picker, folder))
+        countNamedCategories (folder);
 
-    if (categories.empty())
-        categories = namedCategories (folderFiles, folder);
-
-    map = FolderPacks::find (folderFiles, folder, [&categories] (const juce::String& path) -> std::optional<DrumCategory>
-    {
-        if (const auto found = categories.find (path); found != categories.end())
-            return found->second;
-
-        return std::nullopt;
-    });
+    map = &folderPacks->packs();
 
     // The folders say nothing: one flat folder of many packs, or packs split by kind.
-    if (map.isEmpty() || FolderPacks::isOneWholeFolder (map, folderFiles))
+    if (map->isEmpty() || FolderPacks::isOneWholeFolder (*map, files))
     {
-        soundCharacter = std::make_unique<SoundCharacter> (folderFiles, picker.getCatalogue(), traitsOf (folderFiles));
+        soundCharacter = std::make_unique<SoundCharacter> (files, picker.getCatalogue(), traitsLookup());
+        soundPacks = SoundPacks::group (files, *soundCharacter);
 
-        if (auto bySound = SoundPacks::group (folderFiles, *soundCharacter); ! bySound.isEmpty())
-            map = std::move (bySound);
+        if (! soundPacks.isEmpty())
+            map = &soundPacks;
     }
 }

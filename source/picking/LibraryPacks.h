@@ -1,14 +1,16 @@
 #pragma once
 
+#include "FolderPacks.h"
 #include "PackMap.h"
 #include "PadFilePicker.h"
+#include "RecordingTraits.h"
 #include "SoundCharacter.h"
-#include "SoundPacks.h"
 
 #include <memory>
 
-/** The packs of the sample folder and their files' sound character, kept between rolls and
-    found again only when the folder's files or the library's knowledge changed. Packs come
+/** The packs of the sample folder and their files' sound character, kept between rolls. The
+    folders are read again only when the folder's files change; when the library's knowledge
+    changes, their categories are counted again and the sound is looked at afresh. Packs come
     from the folders (FolderPacks) by the categories the library knows, or by the names alone
     before it knows any; where the folders say nothing, from the files' recording (SoundPacks).
     Not thread-safe: used under the processor's pad state lock. */
@@ -19,34 +21,43 @@ public:
     const PackMap& packs (PadFilePicker& picker, const juce::StringArray& folderFiles, const juce::File& folder);
 
     /** What packs() last returned. */
-    const PackMap& current() const { return map; }
+    const PackMap& current() const { return *map; }
+
+    /** Those of current()'s packs whose names place a file in each of roles (one bit a
+        category) the pack has files of, for a roll of pads with roles to choose among at
+        random: a pack whose categories only the sound tells fills those pads with likelier
+        mistakes. Empty when no pack qualifies. Found on first use after packs(). */
+    const std::vector<int>& packsNamingRoles (PadFilePicker& picker, std::uint32_t roles);
 
     /** The sound character of the files packs() last saw, built on first use. */
     const SoundCharacter& character (const PadFilePicker& picker);
 
 private:
-    struct Key
-    {
-        std::uint64_t generation = 0;
-        juce::String folder;
-        int numFiles = -1;
-        size_t pathsHash = 0;
-        bool operator== (const Key& other) const
-        {
-            return generation == other.generation && folder == other.folder && numFiles == other.numFiles
-                   && pathsHash == other.pathsHash;
-        }
-    };
-
-    void build (PadFilePicker& picker, const juce::StringArray& folderFiles, const juce::File& folder);
-    /** Each file's traits, read once and kept while the folder's files stay. */
-    RecordingTraits::Lookup traitsOf (const juce::StringArray& folderFiles);
+    bool holds (const juce::StringArray& folderFiles, const juce::File& folder) const;
+    void build (PadFilePicker& picker, const juce::File& folder);
+    /** Counts the categories the library knows, the user's corrections applied; false when it
+        knows none in the folder. */
+    bool countKnownCategories (PadFilePicker& picker, const juce::File& folder);
+    /** Counts what the names alone say, read once for the folder's files. */
+    void countNamedCategories (const juce::File& folder);
+    /** Each file's traits, read once and kept while the folder stays. */
+    RecordingTraits::Lookup traitsLookup();
 
     static constexpr int largestFolderForTraits = 5000;
 
-    std::optional<Key> builtFor;
-    PackMap map;
     juce::StringArray files;
+    juce::String folderPath;
+    std::unique_ptr<FolderPacks> folderPacks; // of files
+    std::optional<std::vector<std::pair<juce::String, DrumCategory>>> namedCategories;
+    std::optional<std::uint64_t> builtForGeneration;
+
+    const PackMap noPacks {};
+    PackMap soundPacks;
+    const PackMap* map = &noPacks;
+    std::optional<std::vector<FolderPacks::Categories>> categoriesOfPacks;
+    std::uint32_t categoriesCounted = 0; // one bit a category, of those the folders counted
+    std::uint32_t namingRoles = 0;
+    std::optional<std::vector<int>> packsNaming;
     std::unique_ptr<SoundCharacter> soundCharacter;
     juce::AudioFormatManager formats;
     std::unordered_map<juce::String, std::optional<RecordingTraits>, PathHash> traits;

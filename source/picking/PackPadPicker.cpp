@@ -9,14 +9,31 @@ PadFilePicker::Pick PackPadPicker::pick (int pack, const PadRole& role, const ju
 {
     const auto& map = packs.current();
     const auto inPack = [&map, pack] (const juce::String& path) { return map.packOf (path) == pack; };
+    const auto takeable = picker.takeable (heldElsewhere);
 
-    if (auto path = picker.pickWithin (role, folder, map.filesOf (pack), inPack, heldElsewhere); path.isNotEmpty())
-        return { path, false };
+    if (! role.has_value())
+    {
+        if (auto path = picker.pickWithin (map.filesOf (pack), {}, heldElsewhere); path.isNotEmpty())
+            return { path, false };
 
-    const auto& roleFiles = role.has_value() ? picker.filesOfRole (*role, folder).all : folderFiles;
+        if (auto path = nearestToPack (pack, folderFiles, takeable); path.isNotEmpty())
+            return { path, false };
 
-    if (auto path = nearestToPack (pack, roleFiles, picker.takeable (heldElsewhere)); path.isNotEmpty())
-        return { path, false };
+        return picker.pick (role, folderFiles, folder, heldElsewhere);
+    }
+
+    // As without a pack, a file the names place in the role comes before one only its sound
+    // places there, a likelier mistake: the pack's, else the one recorded nearest the pack's.
+    const auto roleFiles = picker.filesOfRole (*role, folder);
+
+    for (const auto* files : { &roleFiles.byNames, &roleFiles.all })
+    {
+        if (auto path = picker.pickWithin (*files, inPack, heldElsewhere); path.isNotEmpty())
+            return { path, false };
+
+        if (auto path = nearestToPack (pack, *files, takeable); path.isNotEmpty())
+            return { path, false };
+    }
 
     return picker.pick (role, folderFiles, folder, heldElsewhere);
 }

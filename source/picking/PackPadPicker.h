@@ -3,10 +3,12 @@
 #include "LibraryPacks.h"
 #include "PadFilePicker.h"
 
-/** Picks a pad's file within the kit's pack: a free file of the pad's role in the pack; when
-    the pack has none, the file of that role whose recording sounds nearest the pack's
-    (SoundCharacter); when the library knows nothing of the sound yet, a pick as without a
-    pack. Used under the processor's pad state lock. */
+/** Picks a pad's file within the kit's pack. A pad with a role takes a free file the names
+    place in the role from the pack; when the pack has none, the one of those whose recording
+    sounds nearest the pack's (SoundCharacter); only then a file its sound alone places in the
+    role, in the pack or nearest it, as a pick without a pack prefers the names too. When the
+    library knows nothing of the sound yet, a pick as without a pack. Used under the
+    processor's pad state lock. */
 class PackPadPicker
 {
 public:

@@ -59,39 +59,20 @@ PadFilePicker::Pick PadFilePicker::pick (const PadRole& role, const juce::String
     return chosen;
 }
 
-juce::String PadFilePicker::pickWithin (const PadRole& role, const juce::File& folder, const juce::StringArray& packFiles,
+juce::String PadFilePicker::pickWithin (const juce::StringArray& candidates,
                                         const std::function<bool (const juce::String&)>& inPack,
                                         const juce::StringArray& heldElsewhere)
 {
     const auto isFree = takeable (heldElsewhere);
+    const auto checkPack = static_cast<bool> (inPack);
+    juce::StringArray free;
 
     // Only free files are listed, so one draw settles it and a small pack is never shared.
-    const auto freeOf = [&] (const juce::StringArray& files, bool checkPack)
-    {
-        juce::StringArray free;
+    for (const auto& path : candidates)
+        if ((! checkPack || inPack (path)) && isFree (path))
+            free.add (path);
 
-        for (const auto& path : files)
-            if ((! checkPack || inPack (path)) && isFree (path))
-                free.add (path);
-
-        return free;
-    };
-
-    auto& random = generator();
-
-    if (! role.has_value())
-    {
-        const auto free = freeOf (packFiles, false);
-        return free.isEmpty() ? juce::String() : free[random.nextInt (free.size())];
-    }
-
-    const auto roleFiles = filesOfRole (*role, folder);
-
-    for (const auto* files : { &roleFiles.byNames, &roleFiles.all })
-        if (const auto free = freeOf (*files, true); ! free.isEmpty())
-            return free[random.nextInt (free.size())];
-
-    return {};
+    return free.isEmpty() ? juce::String() : free[generator().nextInt (free.size())];
 }
 
 std::function<bool (const juce::String&)> PadFilePicker::takeable (const juce::StringArray& heldElsewhere)

@@ -29,12 +29,11 @@ public:
     Pick pick (const PadRole& role, const juce::StringArray& folderFiles, const juce::File& folder,
                const juce::StringArray& heldElsewhere);
 
-    /** A free file of the pack for a pad of the given role: of the role's files those inPack
-        holds (those the names place first), or any of packFiles for a pad without a role.
-        Empty when the pack has no such file that is neither held elsewhere nor never-picked;
-        nothing else is tried. packFiles are sorted while picks are seeded. */
-    juce::String pickWithin (const PadRole& role, const juce::File& folder, const juce::StringArray& packFiles,
-                             const std::function<bool (const juce::String&)>& inPack, const juce::StringArray& heldElsewhere);
+    /** A free file of candidates that inPack holds (every candidate, when inPack is empty),
+        drawn at random: neither held elsewhere nor never-picked. Empty when there is none;
+        nothing else is tried. */
+    juce::String pickWithin (const juce::StringArray& candidates, const std::function<bool (const juce::String&)>& inPack,
+                             const juce::StringArray& heldElsewhere);
 
     /** Tells whether a pick may take a file: neither held elsewhere nor never-picked. Reads
         the never-pick list once; heldElsewhere must outlive it. */

@@ -69,16 +69,16 @@ SoundCharacter::SoundCharacter (const juce::StringArray& files, const SampleCata
 
         for (auto& [path, values] : members)
         {
-            Vector character (numValues);
+            Vector standardised (numValues);
 
             for (size_t v = 0; v < numValues; ++v)
             {
                 const auto spread = spreadKnown ? std::sqrt (variance[v] / static_cast<double> (members.size())) : 1.0;
                 const auto deviation = (values[v] - mean[v]) / std::max (spread, static_cast<double> (smallestSpread));
-                character[v] = static_cast<float> (juce::jlimit (-static_cast<double> (largestDeviation), static_cast<double> (largestDeviation), deviation));
+                standardised[v] = static_cast<float> (juce::jlimit (-static_cast<double> (largestDeviation), static_cast<double> (largestDeviation), deviation));
             }
 
-            characters.emplace (std::move (path), std::move (character));
+            characters.emplace (std::move (path), std::move (standardised));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "ScopedHomeFolder.h"
 #include "picking/FolderPacks.h"
 #include "picking/KitRollPlanner.h"
+#include "picking/LibraryPacks.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ struct PackTree
     /** count files of each category below folder/relativePath, their sound analysed when
         brightness is above 0. */
     void addPack (const juce::String& relativePath, std::initializer_list<DrumCategory> categories, int count,
-                  float brightness = 0.0f)
+                  float brightness = 0.0f, CategorySource source = CategorySource::name)
     {
         std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>> batch;
 
@@ -61,7 +62,7 @@ struct PackTree
                 const auto path = folder.getChildFile (relativePath)
                                       .getChildFile (juce::String (DrumCategories::identifier (category)) + " " + juce::String (i) + ".wav")
                                       .getFullPathName();
-                SampleCatalogue::Knowledge known { category, CategorySource::name, brightness > 0.0f, std::nullopt };
+                SampleCatalogue::Knowledge known { category, source, brightness > 0.0f || source == CategorySource::audio, std::nullopt };
 
                 if (brightness > 0.0f)
                     known.features = soundOf (category, brightness);
@@ -401,4 +402,95 @@ TEST (Together, InOneFlatFolderThePacksAreTheRecordingsAsTheirSoundTells)
     }
 
     EXPECT_EQ (sessionsChosen.size(), 2u);
+}
+
+TEST (Together, APadWithARoleTakesAFileTheNamesPlaceThereBeforeOneOnlyItsSoundDoes)
+{
+    // A's open hats are placed by their sound alone, a likelier mistake; B's and C's by names.
+    PackTree tree;
+    tree.addPack ("A", { DrumCategory::kick, DrumCategory::snare, DrumCategory::hatClosed }, 4, 3.0f);
+    tree.addPack ("A", { DrumCategory::hatOpen }, 4, 3.0f, CategorySource::audio);
+    tree.addPack ("B", { DrumCategory::kick, DrumCategory::snare, DrumCategory::hatClosed, DrumCategory::hatOpen }, 4, 1.0f);
+    tree.addPack ("C", { DrumCategory::kick, DrumCategory::snare, DrumCategory::hatClosed, DrumCategory::hatOpen }, 4, 2.8f);
+
+    KitRollPlanner::Pads pads;
+    const DrumCategory roles[] = { DrumCategory::kick, DrumCategory::snare, DrumCategory::hatClosed, DrumCategory::hatOpen };
+
+    for (size_t pad = 0; pad < KitRollPlanner::numPads; ++pad)
+        pads.roles[pad] = roles[pad % 4];
+
+    // Drawn at random, the pack is one whose names place every role rolled.
+    std::set<juce::String> packsChosen;
+
+    for (juce::int64 seed = 1; seed <= 20; ++seed)
+    {
+        const auto counts = tree.packCounts (tree.roll (seed, 100, pads));
+        ASSERT_EQ (counts.size(), 1u) << "seed " << seed;
+        packsChosen.insert (counts.begin()->first);
+    }
+
+    EXPECT_EQ (packsChosen, (std::set<juce::String> { "B", "C" }));
+
+    // Kept to A by a locked kick, the open hats come from the named ones recorded most like A.
+    pads.locked[0] = true;
+    pads.paths[0] = tree.folder.getChildFile ("A/kick 0.wav").getFullPathName();
+
+    for (juce::int64 seed = 1; seed <= 5; ++seed)
+    {
+        for (const auto& pick : tree.roll (seed, 100, pads, KitRollPlanner::unlockedPads (pads)))
+        {
+            const auto role = *pads.roles[static_cast<size_t> (pick.pad)];
+            EXPECT_TRUE (juce::File (pick.path).getFileName().startsWith (DrumCategories::identifier (role))) << "pad " << pick.pad;
+            EXPECT_EQ (tree.packOf (pick.path), juce::String (role == DrumCategory::hatOpen ? "C" : "A")) << "seed " << seed << ", pad " << pick.pad;
+        }
+    }
+}
+
+TEST (LibraryPacks, KeptPacksEqualPacksFoundAfreshAfterEveryChange)
+{
+    PackTree tree;
+    tree.addPack ("A", wholeKit, 2);
+    tree.addPack ("B", { DrumCategory::kick, DrumCategory::snare, DrumCategory::perc }, 2);
+    tree.addPack ("C/Kicks", { DrumCategory::kick }, 2);
+    tree.addPack ("C/Snares", { DrumCategory::snare }, 2);
+    LibraryPacks kept;
+
+    const auto recategorise = [&tree] (const juce::String& relativePath, DrumCategory category)
+    {
+        const auto path = tree.folder.getChildFile (relativePath).getFullPathName();
+        tree.catalogue.add ({ { path, { category, CategorySource::name, false, std::nullopt } } });
+    };
+
+    struct Step
+    {
+        const char* change;
+        std::function<void()> make;
+        int expectedPacks;
+    };
+
+    const Step steps[] = {
+        { "as first found", [] {}, 1 },
+        { "B's percussion heard as hats makes B a pack", [&] { recategorise ("B/perc 0.wav", DrumCategory::hatClosed); }, 2 },
+        { "C gains a ride: its kicks and snares are one pack", [&] { recategorise ("B/perc 1.wav", DrumCategory::ride);
+                                                                    recategorise ("C/Snares/snare 0.wav", DrumCategory::ride); }, 3 },
+        { "A's hats taken for toms leave A no pack", [&] { recategorise ("A/hat_closed 0.wav", DrumCategory::tom);
+                                                          recategorise ("A/hat_closed 1.wav", DrumCategory::tom); }, 2 },
+        { "a new scan without B's cymbals, the catalogue unchanged", [&] { tree.files.removeString (tree.folder.getChildFile ("B/perc 0.wav").getFullPathName());
+                                                                          tree.files.removeString (tree.folder.getChildFile ("B/perc 1.wav").getFullPathName()); }, 1 },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.make();
+        tree.picker.seed (1, tree.files);
+        const auto& cached = kept.packs (tree.picker, tree.picker.pickOrder (tree.files), tree.folder);
+        LibraryPacks fresh;
+        const auto& expected = fresh.packs (tree.picker, tree.picker.pickOrder (tree.files), tree.folder);
+
+        EXPECT_EQ (expected.size(), step.expectedPacks) << step.change;
+        ASSERT_EQ (cached.size(), expected.size()) << step.change;
+
+        for (int pack = 0; pack < expected.size(); ++pack)
+            EXPECT_EQ (cached.filesOf (pack), expected.filesOf (pack)) << step.change << ", pack " << pack;
+    }
 }
