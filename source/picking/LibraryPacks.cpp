@@ -4,6 +4,23 @@
 #include "library/NameCategoriser.h"
 #include "loading/SampleFormats.h"
 
+namespace
+{
+/** Counts the library's files of the category (corrections applied) towards their folders and
+    marks the category counted; false when the library knows none. */
+bool countInFolders (FolderPacks& folders, std::uint32_t& counted, PadFilePicker& picker, const juce::File& folder,
+                     DrumCategory category)
+{
+    const auto listed = picker.filesOfRole (category, folder);
+
+    for (int i = 0; i < listed.all.size(); ++i)
+        folders.addCategory (listed.all.getReference (i), category, i < listed.byNames.size());
+
+    counted |= 1u << static_cast<unsigned> (category);
+    return ! listed.all.isEmpty();
+}
+} // namespace
+
 bool LibraryPacks::holds (const juce::StringArray& folderFiles, const juce::File& folder) const
 {
     if (folderPacks == nullptr || folderFiles.size() != files.size() || folder.getFullPathName() != folderPath)
@@ -58,13 +75,7 @@ bool LibraryPacks::countKnownCategories (PadFilePicker& picker, const juce::File
         if (! FolderPacks::marksAKit (category))
             continue;
 
-        const auto listed = picker.filesOfRole (category, folder);
-        knowsAny = knowsAny || ! listed.all.isEmpty();
-
-        for (int i = 0; i < listed.all.size(); ++i)
-            folderPacks->addCategory (listed.all.getReference (i), category, i < listed.byNames.size());
-
-        categoriesCounted |= 1u << static_cast<unsigned> (category);
+        knowsAny = countInFolders (*folderPacks, categoriesCounted, picker, folder, category) || knowsAny;
     }
 
     if (knowsAny)
@@ -140,15 +151,8 @@ const std::vector<int>& LibraryPacks::packsNamingRoles (PadFilePicker& picker, s
         {
             const auto bit = 1u << static_cast<unsigned> (category);
 
-            if ((roles & bit) == 0 || (categoriesCounted & bit) != 0)
-                continue;
-
-            const auto listed = picker.filesOfRole (category, folder);
-
-            for (int i = 0; i < listed.all.size(); ++i)
-                folderPacks->addCategory (listed.all.getReference (i), category, i < listed.byNames.size());
-
-            categoriesCounted |= bit;
+            if ((roles & bit) != 0 && (categoriesCounted & bit) == 0)
+                countInFolders (*folderPacks, categoriesCounted, picker, folder, category);
         }
 
         categoriesOfPacks = folderPacks->categoriesOfPacks();
