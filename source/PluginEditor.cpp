@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "editor/EmbeddedPicture.h"
+#include "editor/PadPictures.h"
 #include "editor/WindowStyle.h"
 #include "picking/SampleRelinker.h"
 #include "playing/PadNotes.h"
@@ -25,18 +26,12 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     const auto openPadlock = decode (BinaryData::lock_open_png, BinaryData::lock_open_pngSize);
     const auto folder = decode (BinaryData::folder_png, BinaryData::folder_pngSize);
     const auto brandMark = decode (BinaryData::logo_png, BinaryData::logo_pngSize);
-    const auto padNormal = decode (BinaryData::pad_normal_png, BinaryData::pad_normal_pngSize);
-    const auto padRandomizing = decode (BinaryData::pad_randomizing_png, BinaryData::pad_randomizing_pngSize);
-    const auto padLocked = decode (BinaryData::pad_locked_png, BinaryData::pad_locked_pngSize);
-    const auto padLockedFlash = decode (BinaryData::pad_locked_flash_png, BinaryData::pad_locked_flash_pngSize);
-    const auto padFlash = decode (BinaryData::pad_flash_png, BinaryData::pad_flash_pngSize);
-    const auto padLockOpen = decode (BinaryData::pad_lock_open_png, BinaryData::pad_lock_open_pngSize);
-    const auto padLockClosed = decode (BinaryData::pad_lock_closed_png, BinaryData::pad_lock_closed_pngSize);
+    const auto pictures = PadPictures::decode();
 
     for (int i = 0; i < numPads; ++i)
     {
-        pads[i] = std::make_unique<PadComponent> (PadNotes::nameOf (i), padNormal, padRandomizing, padLocked,
-                                                  padLockedFlash, padFlash, padLockOpen, padLockClosed);
+        pads[i] = std::make_unique<PadComponent> (PadNotes::nameOf (i), pictures.normal, pictures.randomizing, pictures.locked,
+                                                  pictures.lockedFlash, pictures.flash, pictures.lockOpen, pictures.lockClosed);
         addAndMakeVisible (*pads[i]);
         pads[i]->setLocked (audioProcessor.padLocked[i]);
         pads[i]->onClick = [this, i] { audioProcessor.auditionPad (i); };
@@ -332,29 +327,15 @@ void PluginEditor::loadFolderAndShowUI (const juce::File& folder)
     else
         recordStep ([this, &folder] { audioProcessor.setSampleFolder (folder); });
 
-    welcome.show (false);
-
-    showPadArea (true);
+    showWelcomeScreen (false);
     showPadStates();
-
     loadSamplesLabel.setText (folder.getFileName(), juce::dontSendNotification);
-
-    for (auto* padViewChild : std::initializer_list<juce::Component*> {
-             &randomizeButton, &randomizeLabel, &togetherControl, &lockAllButton, &lockAllLabel,
-             &loadSamplesButton, &loadSamplesLabel, &versionLabel, &headerRightLabel, &undoButton, &redoButton,
-             &padMenuButton })
-        padViewChild->setVisible (true);
-
     // paint draws the brand mark now that a folder is loaded; show all of it at once.
     repaint (logoX, logoY, logoWidth, logoHeight);
 
     showSampleCount();
     // A folder too large to list within the click says how far its scan has come instead.
     showBackgroundLoads();
-
-    saveKitButton.setVisible (true);
-    deleteKitButton.setVisible (true);
-    kitSelector.setVisible (true);
 }
 
 //==============================================================================
@@ -476,77 +457,4 @@ bool PluginEditor::keyPressed (const juce::KeyPress& key)
 {
     // The welcome screen has nothing to undo into.
     return ! welcome.isShown() && undoControls.handleShortcut (key);
-}
-
-//==============================================================================
-// Pads menu
-
-PadMenuActions::Pads PluginEditor::padChangesForMenu()
-{
-    auto& p = audioProcessor;
-    return { [&p] (bool on) { p.setGmKitMode (on); },
-             [&p] (int pad, PadRole role) { p.setPadRole (pad, role); },
-             [&p] (int pad) { p.loadSimilarSample (pad); },
-             [&p] (int pad) { p.neverPickPadSample (pad); },
-             [&p] (int pad, DrumCategory category) { p.correctPadCategory (pad, category); },
-             [&p] { p.clearNeverPickList(); },
-             [&p]
-             {
-                 const ValtorineAudioProcessor::BackgroundLoads inBackground (p);
-                 p.scanSampleFolder();
-             },
-             [&p] (bool on) { return p.setRelinksMissingSamples (on); } };
-}
-
-PadMenu::State PluginEditor::padMenuState()
-{
-    auto& p = audioProcessor;
-    const juce::ScopedLock padStateReader (p.padStateLock);
-    PadMenu::State state;
-    state.gmKitMode = p.isGmKitMode();
-    state.folderLoaded = p.folderLoaded;
-    state.neverPickListEmpty = p.isNeverPickListEmpty();
-    state.relinksMissingSamples = p.relinksMissingSamples();
-
-    for (int pad = 0; pad < numPads; ++pad)
-    {
-        const auto& path = p.padSamplePaths[pad];
-        const auto hasFile = path.isNotEmpty() && ! p.padSampleMissing[pad];
-        state.pads[(size_t) pad] = { p.padSampleNames[pad], p.padRoles[pad], hasFile, hasFile ? p.categoryOf (path) : std::nullopt };
-    }
-
-    return state;
-}
-
-//==============================================================================
-// Mixer
-
-MixerPads PluginEditor::mixerPadsOf (ValtorineAudioProcessor& p)
-{
-    static_assert (MixerPads::numPads == numPads && PadMenu::numPads == numPads);
-
-    return { [&p]
-             {
-                 const juce::ScopedLock padStateReader (p.padStateLock);
-                 std::array<MixerPads::Shown, MixerPads::numPads> shown;
-
-                 for (int pad = 0; pad < numPads; ++pad)
-                     shown[(size_t) pad] = { p.padMixes[pad], p.padSampleNames[pad], p.padRoles[pad] };
-
-                 return shown;
-             },
-             [&p] (int pad)
-             {
-                 const juce::ScopedLock padStateReader (p.padStateLock);
-                 return p.padMixes[pad];
-             },
-             [&p] (int pad, const PadMix& mix) { return p.setPadMix (pad, mix); },
-             [&p]
-             {
-                 const juce::ScopedLock padStateReader (p.padStateLock);
-                 return p.matchLevels;
-             },
-             [&p] (bool shouldMatch) { p.setMatchLevels (shouldMatch); },
-             [&p] (int pad) { return p.takePadPeak (pad); },
-             [&p] { return p.takeOutputPeak(); } };
 }

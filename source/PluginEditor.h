@@ -11,6 +11,7 @@
 #include "editor/PadDragOut.h"
 #include "editor/PadMenu.h"
 #include "editor/PadMenuActions.h"
+#include "editor/ProcessorHooks.h"
 #include "editor/TogetherControl.h"
 #include "editor/UndoControls.h"
 #include "editor/WelcomeScreen.h"
@@ -131,9 +132,7 @@ public:
     juce::ImageButton deleteKitButton;
     juce::ComboBox kitSelector;
     int lastSeenTriggerCounts[numPads] {};
-    BackgroundWorkWatcher backgroundWork { { [this] { return audioProcessor.padsLoading(); },
-                                             [this] { return audioProcessor.folderScanProgress(); },
-                                             [this] { return audioProcessor.takeLoadFailures(); } } };
+    BackgroundWorkWatcher backgroundWork { ProcessorHooks::backgroundWork (audioProcessor) };
     int lastSeenStateRestoreCount = 0;
     juce::String currentKitName { untitledKitName };
     bool kitEdited = false;
@@ -141,7 +140,7 @@ public:
     juce::TextButton redoButton { "Redo" };
     /** Opens padMenu: GM kit, each pad's role, Similar sound, Never pick, corrections, rescan. */
     juce::TextButton padMenuButton { "Pads" };
-    PadMenu padMenu { [this] { return padMenuState(); } };
+    PadMenu padMenu { [this] { return ProcessorHooks::padMenuState (audioProcessor); } };
     KitExportFlow kitExport { audioProcessor, [this] (const juce::String& text) { notices.show (text); },
                               [this] { return currentKitName == untitledKitName ? juce::String() : currentKitName; } };
     PadDragOut padDragOut { audioProcessor };
@@ -158,7 +157,7 @@ public:
     /** Shown with the mixer, in the left column; it leads back to the pads. */
     juce::TextButton mixerButton { "Mixer" };
     /** The mixer's reads and changes of the processor's pads. */
-    const MixerPads mixerPads { mixerPadsOf (audioProcessor) };
+    const MixerPads mixerPads { ProcessorHooks::mixerPads (audioProcessor) };
     MixChangeRecorder mixChanges { mixerPads,
                                    { [this] (std::function<void()> action) { recordStep (std::move (action)); },
                                      [this] { mixerView.showPads(); markKitAsEdited(); },
@@ -201,28 +200,9 @@ private:
                       [this] { return ProcessorKitBridge::capture (audioProcessor); },
                       [this] (const KitDocument& kit) { return ProcessorKitBridge::apply (kit, audioProcessor); } } };
 
-    UndoControls undoControls { undoButton, redoButton,
-                                { [this]
-                                  {
-                                      const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
-                                      return audioProcessor.undoPadsStep();
-                                  },
-                                  [this]
-                                  {
-                                      const ValtorineAudioProcessor::BackgroundLoads backgroundLoads (audioProcessor);
-                                      return audioProcessor.redoPadsStep();
-                                  },
-                                  [this] { return audioProcessor.canUndo(); },
-                                  [this] { return audioProcessor.canRedo(); } },
-                                [this] { showRestoredPads(); } };
+    UndoControls undoControls { undoButton, redoButton, ProcessorHooks::history (audioProcessor), [this] { showRestoredPads(); } };
 
-    /** What the Pads menu shows, read under the pads' lock. */
-    PadMenu::State padMenuState();
-    static MixerPads mixerPadsOf (ValtorineAudioProcessor&);
-
-    /** The Pads menu's changes to the processor, for padMenuActions. */
-    PadMenuActions::Pads padChangesForMenu();
-    PadMenuActions padMenuActions { padMenu, padChangesForMenu(),
+    PadMenuActions padMenuActions { padMenu, ProcessorHooks::padChanges (audioProcessor),
                                     { [this] (std::function<void()> action) { recordStep (std::move (action)); },
                                       [this] { showPadStates(); markKitAsEdited(); },
                                       [this] (int pad) { pads[pad]->flashRandomize(); },

@@ -5,8 +5,6 @@
 #include "kit/KitApplier.h"
 #include "kit/KitTarget.h"
 #include "loading/SampleFormats.h"
-#include "picking/SampleRelinker.h"
-#include "playing/GmDrumMap.h"
 
 #include <algorithm>
 #include <iterator>
@@ -47,8 +45,6 @@ public:
     {
     }
 
-    void takeGmKitMode (bool shouldBeOn) override { processor.setGmKitMode (shouldBeOn); }
-    void takeRole (int pad, PadRole role) override { processor.setPadRole (pad, role); }
     void takeTogether (int percent) override { processor.setTogether (percent); }
     void routeNotes (bool gmKitMode) override { processor.padEngine.setRouting (processor.padRoles, gmKitMode); }
     void listFolderAgain() override { processor.scanSampleFolder(); }
@@ -84,23 +80,6 @@ ValtorineAudioProcessor::~ValtorineAudioProcessor()
     padSlots.shutDown();
 }
 
-namespace
-{
-/** The processor whose BackgroundLoads this thread is in, if any: a host restoring a state on
-    its own thread meanwhile must still find its pads loaded when the call returns. */
-thread_local const ValtorineAudioProcessor* processorLoadingInBackground = nullptr;
-} // namespace
-
-ValtorineAudioProcessor::BackgroundLoads::BackgroundLoads (const ValtorineAudioProcessor& owner)
-    : previous (std::exchange (processorLoadingInBackground, &owner))
-{
-}
-
-ValtorineAudioProcessor::BackgroundLoads::~BackgroundLoads()
-{
-    processorLoadingInBackground = previous;
-}
-
 std::uint32_t ValtorineAudioProcessor::padsLoading() const
 {
     return padSlots.backgroundLoads().padsLoading();
@@ -115,11 +94,6 @@ juce::StringArray ValtorineAudioProcessor::takeLoadFailures()
 std::uint32_t ValtorineAudioProcessor::loadPads (const std::vector<PadSlots::PadLoad>& loads)
 {
     return padSlots.loadPads (loads, mayWorkInBackground());
-}
-
-bool ValtorineAudioProcessor::mayWorkInBackground() const
-{
-    return processorLoadingInBackground == this;
 }
 
 void ValtorineAudioProcessor::revertBackgroundLoads()
@@ -140,16 +114,7 @@ void ValtorineAudioProcessor::releaseResources() {}
 void ValtorineAudioProcessor::setGmKitMode (bool shouldBeOn)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-
-    for (int pad = 0; pad < numPads; ++pad)
-    {
-        padRoles[pad] = shouldBeOn ? PadRole (GmDrumMap::roles()[static_cast<size_t> (pad)]) : PadRole();
-
-        if (! shouldBeOn)
-            padRoleFellBack[pad] = false;
-    }
-
-    padEngine.setRouting (padRoles, shouldBeOn);
+    kitSteps->takeGmKitMode (shouldBeOn);
 }
 
 bool ValtorineAudioProcessor::isGmKitMode() const noexcept
@@ -160,35 +125,21 @@ bool ValtorineAudioProcessor::isGmKitMode() const noexcept
 void ValtorineAudioProcessor::setPadRole (int padIndex, PadRole role)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    padRoles[padIndex] = role;
-
-    if (! role.has_value())
-        padRoleFellBack[padIndex] = false;
-
-    padEngine.setRouting (padRoles, padEngine.isGmKitMode());
+    kitSteps->takeRole (padIndex, role, padEngine.isGmKitMode());
 }
 
 KitModel ValtorineAudioProcessor::capturePads() const
 {
     const juce::ScopedLock padStateReader (padStateLock);
-    return kitSteps->capture (padEngine.isGmKitMode(), kitRollPlanner.getTogether());
+    return kitSteps->capture (padEngine.isGmKitMode(), padPicks.getTogether());
 }
 
 void ValtorineAudioProcessor::recordPadsStep (const std::function<void()>& action) { undoSteps.record (action); }
 bool ValtorineAudioProcessor::undoPadsStep() { return undoSteps.undo(); }
 bool ValtorineAudioProcessor::redoPadsStep() { return undoSteps.redo(); }
 
-bool ValtorineAudioProcessor::canUndo() const
-{
-    const juce::ScopedLock padStateReader (padStateLock);
-    return rollHistory.canUndo();
-}
-
-bool ValtorineAudioProcessor::canRedo() const
-{
-    const juce::ScopedLock padStateReader (padStateLock);
-    return rollHistory.canRedo();
-}
+bool ValtorineAudioProcessor::canUndo() const { return undoSteps.canUndo(); }
+bool ValtorineAudioProcessor::canRedo() const { return undoSteps.canRedo(); }
 
 LibraryAnalyser::Progress ValtorineAudioProcessor::analysisProgress() const { return libraryAnalyser.getProgress(); }
 juce::String ValtorineAudioProcessor::sampleIndexProblem() const { return libraryAnalyser.getIndexProblem(); }
@@ -242,25 +193,16 @@ void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 bool ValtorineAudioProcessor::setPadMix (int padIndex, const PadMix& mix)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    const auto previous = std::exchange (padMixes[padIndex], mix);
-
-    if (! previous.shapesLike (mix) && ! padSlots.reshape (padIndex, previous, mayWorkInBackground()))
-    {
-        padMixes[padIndex] = previous;
-        return false;
-    }
-
-    publishMix();
-    return true;
+    return padSlots.setMix (padIndex, mix, mayWorkInBackground());
 }
 
 void ValtorineAudioProcessor::setTogether (int percent)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    kitRollPlanner.setTogether (percent);
+    padPicks.setTogether (percent);
 }
 
-int ValtorineAudioProcessor::getTogether() const { return kitRollPlanner.getTogether(); }
+int ValtorineAudioProcessor::getTogether() const { return padPicks.getTogether(); }
 
 void ValtorineAudioProcessor::setMatchLevels (bool shouldMatch)
 {
@@ -324,7 +266,7 @@ void ValtorineAudioProcessor::setSampleFolderSparing (const juce::File& folder, 
     folderLoaded = true;
 
     if (folderListing.list (~sparedPads, mayWorkInBackground()))
-        rerollPads (unlockedPads() & ~sparedPads);
+        rerollPads (padPicks.unlockedPads() & ~sparedPads);
 }
 
 void ValtorineAudioProcessor::scanSampleFolder()
@@ -337,7 +279,7 @@ void ValtorineAudioProcessor::useFolderList (juce::StringArray&& files)
 {
     sampleFiles = std::move (files);
     libraryAnalyser.analyse (sampleFolder, sampleFiles);
-    padFilePicker.folderScanned (sampleFiles);
+    padPicks.folderListed();
 }
 
 std::optional<int> ValtorineAudioProcessor::folderScanProgress() const
@@ -353,8 +295,8 @@ void ValtorineAudioProcessor::loadRandomSample (int padIndex)
 bool ValtorineAudioProcessor::loadSimilarSample (int padIndex)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    const auto next = similarSampleChoice.next (padIndex, padRoles[padIndex], padSamplePaths, sampleFiles, sampleFolder);
-    return next.isNotEmpty() && loadPads ({ { padIndex, juce::File (next), padMixes[padIndex] } }) != 0;
+    const auto next = padPicks.similar (padIndex);
+    return next.has_value() && loadPads ({ { padIndex, *next, padMixes[padIndex] } }) != 0;
 }
 
 void ValtorineAudioProcessor::neverPickPadSample (int padIndex)
@@ -386,13 +328,13 @@ void ValtorineAudioProcessor::correctPadCategory (int padIndex, DrumCategory cat
 std::optional<DrumCategory> ValtorineAudioProcessor::categoryOf (const juce::String& path)
 {
     const juce::ScopedLock padStateReader (padStateLock);
-    return padFilePicker.categoryOf (path);
+    return padPicks.categoryOf (path);
 }
 
 void ValtorineAudioProcessor::seedRandomPicks (juce::int64 seed)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    padFilePicker.seed (seed, sampleFiles);
+    padPicks.seed (seed);
 }
 
 void ValtorineAudioProcessor::setPadLocked (int padIndex, bool shouldBeLocked)
@@ -408,43 +350,24 @@ bool ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File
 
 void ValtorineAudioProcessor::rerollUnlockedPads()
 {
-    rerollPads (unlockedPads());
-}
-
-std::uint32_t ValtorineAudioProcessor::unlockedPads() const
-{
-    std::uint32_t unlocked = 0;
-
-    for (int pad = 0; pad < numPads; ++pad)
-        if (! padLocked[pad])
-            unlocked |= 1u << pad;
-
-    return unlocked;
+    rerollPads (padPicks.unlockedPads());
 }
 
 void ValtorineAudioProcessor::rerollPads (std::uint32_t pads)
 {
     const juce::ScopedLock padStateWriter (padStateLock);
-    KitRollPlanner::Pads now;
+    std::vector<PadSlots::PadLoad> loads;
 
-    for (size_t pad = 0; pad < numPads; ++pad)
-        now.roles[pad] = padRoles[pad], now.paths[pad] = padSamplePaths[pad], now.locked[pad] = padLocked[pad];
+    for (const auto& pick : padPicks.roll (pads))
+        loads.push_back ({ pick.pad, pick.file, padMixes[pick.pad] });
 
-    std::vector<PadSlots::PadLoad> toLoad;
+    loadPads (loads);
+}
 
-    for (const auto& pick : kitRollPlanner.plan (pads, now, sampleFiles, sampleFolder))
-    {
-        padRoleFellBack[pick.pad] = pick.roleFellBack;
-
-        // Every file the pad could take is never-picked: it keeps what it has.
-        if (pick.path.isNotEmpty())
-            toLoad.push_back ({ pick.pad, juce::File (pick.path), padMixes[pick.pad] });
-    }
-
-    for (const auto& load : toLoad)
-        similarSampleChoice.forget (load.pad);
-
-    loadPads (toLoad);
+void ValtorineAudioProcessor::rerollAfterScan (std::uint32_t pads)
+{
+    const BackgroundLoads inBackground (*this);
+    rerollPads (padPicks.unlockedPads() & pads);
 }
 
 bool ValtorineAudioProcessor::relinkSample (int padIndex, const juce::String& missingPath, juce::int64 knownSize)
@@ -454,7 +377,7 @@ bool ValtorineAudioProcessor::relinkSample (int padIndex, const juce::String& mi
     if (! folderLoaded || ! userSettings.relinksMissingSamples())
         return false;
 
-    const auto found = SampleRelinker (sampleFiles).find (missingPath, knownSize);
+    const auto found = padPicks.namesake (missingPath, knownSize);
     return found.has_value() && loadPads ({ { padIndex, *found, padMixes[padIndex] } }) != 0;
 }
 

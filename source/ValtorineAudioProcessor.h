@@ -7,16 +7,14 @@
 #include "library/LibraryAnalyser.h"
 #include "library/SampleCatalogue.h"
 #include "library/UserSettings.h"
+#include "pads/BackgroundLoadScope.h"
 #include "pads/PadRateChange.h"
 #include "pads/PadSlots.h"
 #include "picking/SampleFolderListing.h"
 #include "picking/CategoryCorrections.h"
 #include "picking/NeverPickList.h"
-#include "picking/KitRollPlanner.h"
-#include "picking/PadFilePicker.h"
+#include "picking/PadPicks.h"
 #include "values/PadRoles.h"
-#include "picking/RoleFileLists.h"
-#include "picking/SimilarSampleChoice.h"
 #include "playing/PadEngine.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -72,8 +70,8 @@ public:
     /** Loads a random file of sampleFiles into the pad, preferring files no other pad holds.
         A pad with a role picks among the catalogue's files of that category, those the names
         decided first while one of them is free; while there are none (none in the folder, or
-        not analysed yet) it picks from every file and padRoleFellBack says so. Ignores the pad's lock: callers that re-roll skip locked pads
-        themselves. */
+        not analysed yet) it picks from every file and padRoleFellBack says so. Ignores the
+        pad's lock: callers that re-roll skip locked pads themselves. */
     void loadRandomSample (int padIndex);
     /** Makes every later random pick a function of seed and the set of files, whatever order
         the file system lists them in. Unseeded picks use a time-seeded generator. */
@@ -143,23 +141,10 @@ public:
     /** The mix's highest level before the soft clip since the last call, as a gain. */
     float takeOutputPeak();
 
-    /** While one is alive, the pad loads that actions on the thread that made it start go to
-        the background when their files are large (BackgroundPadLoader::isLargeWork): the
-        action returns at once, the pads take their new files' names and paths at once (so a
-        save, a kit or an undo step made meanwhile holds the new files) and keep playing their
-        earlier samples until the new ones are ready. Small loads still finish within the
-        action. The window holds one around every action of its own; the processor's public
-        calls made without one are done when they return, as hosts rely on. */
-    class BackgroundLoads
+    /** A BackgroundLoadScope for this processor's loads. */
+    struct BackgroundLoads : private BackgroundLoadScope
     {
-    public:
-        explicit BackgroundLoads (const ValtorineAudioProcessor&);
-        ~BackgroundLoads();
-
-    private:
-        const ValtorineAudioProcessor* previous;
-
-        JUCE_DECLARE_NON_COPYABLE (BackgroundLoads)
+        explicit BackgroundLoads (const ValtorineAudioProcessor& owner) : BackgroundLoadScope (&owner) {}
     };
 
     /** The files found so far while a folder too large to list within a click from the window
@@ -212,22 +197,17 @@ public:
         pads' samples and locks, each step by the source's policy. */
     KitApplied applyKit (const KitModel& kit, const KitApplyPolicy& policy);
 
-    // Thread contract.
-    // The pad data below (locks, names, paths, missing flags, roles, mix settings, level trims,
-    // folder, file list, undo history) and what padSlots keeps of each pad (decoded originals,
-    // prefetched files) is only touched under padStateLock: on the message thread, on the
-    // host's thread during prepareToPlay and setStateInformation, on a loader worker installing
-    // a finished background load (pads/BackgroundPadLoads) and on the folder scan's thread
-    // handing its list over (picking/SampleFolderListing). The loader's workers decode without
-    // it, from copies of what they need; a rate change (pads/PadRateChange) converts without it
-    // too, from views of the pads' audio, which padSlots keeps alive until the change ends. The audio thread never waits for it: it reads
-    // padBuffers and padLengths, which are only replaced by swapping a finished buffer in
-    // under getCallbackLock(), the lock the plug-in clients hold around processBlock; only an
-    // offline block tries padStateLock, to install the loads it waits for. padPositions,
-    // padGains and padTriggerCounts are atomics the audio thread also writes. The routing, the
-    // choke and the mix gains reach the engine as atomics, published whenever the roles or
-    // the mix change. Decoding, converting, allocating and freeing happen outside the callback
-    // lock.
+    // Thread contract. The pad data below, the file list, the undo history and what padSlots
+    // keeps of each pad are touched only under padStateLock: on the message thread, on the
+    // host's thread (prepareToPlay, setStateInformation), on a loader worker installing a
+    // finished background load and on the folder scan's thread handing its list over. Workers
+    // decode from copies, and a rate change converts from views padSlots keeps alive, without it.
+    // The audio thread never waits for it: padBuffers and padLengths are only replaced by
+    // swapping a finished buffer in under getCallbackLock(), which the plug-in clients hold
+    // around processBlock; only an offline block tries padStateLock, to install the loads it
+    // waits for. padPositions, padGains and padTriggerCounts are atomics the audio thread also
+    // writes; the routing, the choke and the mix gains reach the engine as atomics. Decoding,
+    // converting, allocating and freeing happen outside the callback lock.
     juce::CriticalSection padStateLock;
     bool padLocked[numPads] {};
     juce::String padSampleNames[numPads];
@@ -285,23 +265,24 @@ private:
         the sample it plays. */
     void revertBackgroundLoads();
 
-    /** Re-rolls the pads given, one bit each, as kitRollPlanner plans them; all load at once. */
+    /** Re-rolls the pads given, one bit each, as padPicks plans them; all load at once. */
     void rerollPads (std::uint32_t pads);
-    std::uint32_t unlockedPads() const;
     /** setSampleFolder, leaving sparedPads as they are. */
     void setSampleFolderSparing (const juce::File& folder, std::uint32_t sparedPads);
+    /** The background scan ended: its thread is no window's, so the roll's files load in the
+        background whatever their size. */
+    void rerollAfterScan (std::uint32_t pads);
     /** Makes files the folder's list, for the picks and the library. */
     void useFolderList (juce::StringArray&& files);
     /** Whether the thread at hand is in a BackgroundLoads of this processor. */
-    bool mayWorkInBackground() const;
+    bool mayWorkInBackground() const { return BackgroundLoadScope::covers (this); }
     /** Hands the pads' mix settings (and the trims while levels are matched) to the engine. */
     void publishMix();
 
     static BusesProperties busesFor (WrapperType format);
 
-    PadFilePicker padFilePicker { sampleCatalogue, categoryCorrections, neverPickList };
-    KitRollPlanner kitRollPlanner { padFilePicker };
-    SimilarSampleChoice similarSampleChoice { padFilePicker, kitRollPlanner, numPads };
+    PadPicks padPicks { sampleCatalogue, categoryCorrections, neverPickList,
+                        { padRoles, padSamplePaths, padLocked, padRoleFellBack, sampleFiles, sampleFolder } };
     PadUndoSteps undoSteps { padStateLock, rollHistory,
                              { [this] { return capturePads(); }, [this] (const KitModel& kit) { restorePads (kit); } } };
     /** Plays the pads from the buffers and atomics above; its routing is published whenever
@@ -320,13 +301,7 @@ private:
     /** The folder's list of files, from within the call or a background scan. */
     SampleFolderListing folderListing { padStateLock, sampleFolder,
                                         [this] (juce::StringArray&& files) { useFolderList (std::move (files)); },
-                                        [this] (std::uint32_t pads)
-                                        {
-                                            // The scan's thread is no window's: the roll's files
-                                            // load in the background whatever their size.
-                                            const BackgroundLoads inBackground (*this);
-                                            rerollPads (unlockedPads() & pads);
-                                        } };
+                                        [this] (std::uint32_t pads) { rerollAfterScan (pads); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValtorineAudioProcessor)
 };

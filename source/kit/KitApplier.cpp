@@ -49,7 +49,7 @@ void KitApplier::applyModeAndRoles (const KitModel& kit, const KitApplyPolicy& p
         owner.takeGmKitMode (kit.gmKitMode);
 
         for (size_t pad = 0; pad < std::min (kit.numListedPads, kit.pads.size()); ++pad)
-            owner.takeRole (static_cast<int> (pad), kit.pads[pad].role);
+            owner.takeRole (static_cast<int> (pad), kit.pads[pad].role, kit.gmKitMode);
 
         return;
     }

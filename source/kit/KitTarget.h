@@ -48,8 +48,12 @@ public:
         state keep. Under the pads' lock. */
     KitModel capture (bool gmKitMode, int together) const;
 
-    virtual void takeGmKitMode (bool shouldBeOn) = 0;
-    virtual void takeRole (int pad, PadRole role) = 0;
+    /** On: the pads take the General MIDI kit's roles; off: every pad's role becomes any. The
+        notes follow the mode (routeNotes). Re-rolls no pad. */
+    void takeGmKitMode (bool shouldBeOn);
+    /** Gives one pad a role; the notes follow, in the mode given. */
+    void takeRole (int pad, PadRole role, bool gmKitMode);
+
     /** How much later rolls keep to one pack, 0 to 100 %. */
     virtual void takeTogether (int percent) = 0;
     /** The roles as they are now reach the notes, in the mode given. */

@@ -41,3 +41,15 @@ bool PadUndoSteps::take (std::optional<KitModel> (RollHistory::*step) (KitModel)
 
     return snapshot.has_value();
 }
+
+bool PadUndoSteps::canUndo() const
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+    return history.canUndo();
+}
+
+bool PadUndoSteps::canRedo() const
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+    return history.canRedo();
+}

@@ -30,6 +30,9 @@ public:
     /** Each gives false when there is no step to take. */
     bool undo();
     bool redo();
+    /** Whether undo or redo has a step to take; takes the pads' lock. */
+    bool canUndo() const;
+    bool canRedo() const;
 
 private:
     bool take (std::optional<KitModel> (RollHistory::*step) (KitModel));

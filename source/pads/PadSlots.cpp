@@ -122,6 +122,20 @@ void PadSlots::installPrepared (int pad, const juce::File& file, PreparedSample&
     pads.missing[pad] = false;
 }
 
+bool PadSlots::setMix (int pad, const PadMix& mix, bool inBackground)
+{
+    const auto previous = std::exchange (pads.mixes[pad], mix);
+
+    if (! previous.shapesLike (mix) && ! reshape (pad, previous, inBackground))
+    {
+        pads.mixes[pad] = previous;
+        return false;
+    }
+
+    hooks.mixChanged();
+    return true;
+}
+
 bool PadSlots::reshape (int pad, const PadMix& playingShape, bool inBackground)
 {
     if (inBackground && reshapesInBackground (pad))

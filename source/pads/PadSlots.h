@@ -84,6 +84,11 @@ public:
         was meanwhile. False, with nothing changed, when the audio would not fit a pad. */
     bool reshape (int pad, const PadMix& playingShape, bool inBackground);
 
+    /** Gives the pad new mix settings: a new tune, length or reverse reshapes its audio
+        (reshape), and the mix reaches the engine (Hooks::mixChanged). False, with the settings
+        as they were, when the reshaped audio would not fit a pad. */
+    bool setMix (int pad, const PadMix& mix, bool inBackground);
+
     /** Frees the pad's audio, so it plays nothing. */
     void silence (int pad);
     void markSampleMissing (int pad);

@@ -1,0 +1,94 @@
+#include "editor/ProcessorHooks.h"
+
+#include "ValtorineAudioProcessor.h"
+
+namespace ProcessorHooks
+{
+static_assert (MixerPads::numPads == ValtorineAudioProcessor::numPads && PadMenu::numPads == ValtorineAudioProcessor::numPads);
+
+PadMenuActions::Pads padChanges (ValtorineAudioProcessor& p)
+{
+    return { [&p] (bool on) { p.setGmKitMode (on); },
+             [&p] (int pad, PadRole role) { p.setPadRole (pad, role); },
+             [&p] (int pad) { p.loadSimilarSample (pad); },
+             [&p] (int pad) { p.neverPickPadSample (pad); },
+             [&p] (int pad, DrumCategory category) { p.correctPadCategory (pad, category); },
+             [&p] { p.clearNeverPickList(); },
+             [&p]
+             {
+                 const ValtorineAudioProcessor::BackgroundLoads inBackground (p);
+                 p.scanSampleFolder();
+             },
+             [&p] (bool on) { return p.setRelinksMissingSamples (on); } };
+}
+
+PadMenu::State padMenuState (ValtorineAudioProcessor& p)
+{
+    const juce::ScopedLock padStateReader (p.padStateLock);
+    PadMenu::State state;
+    state.gmKitMode = p.isGmKitMode();
+    state.folderLoaded = p.folderLoaded;
+    state.neverPickListEmpty = p.isNeverPickListEmpty();
+    state.relinksMissingSamples = p.relinksMissingSamples();
+
+    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+    {
+        const auto& path = p.padSamplePaths[pad];
+        const auto hasFile = path.isNotEmpty() && ! p.padSampleMissing[pad];
+        state.pads[(size_t) pad] = { p.padSampleNames[pad], p.padRoles[pad], hasFile, hasFile ? p.categoryOf (path) : std::nullopt };
+    }
+
+    return state;
+}
+
+MixerPads mixerPads (ValtorineAudioProcessor& p)
+{
+    return { [&p]
+             {
+                 const juce::ScopedLock padStateReader (p.padStateLock);
+                 std::array<MixerPads::Shown, MixerPads::numPads> shown;
+
+                 for (int pad = 0; pad < MixerPads::numPads; ++pad)
+                     shown[(size_t) pad] = { p.padMixes[pad], p.padSampleNames[pad], p.padRoles[pad] };
+
+                 return shown;
+             },
+             [&p] (int pad)
+             {
+                 const juce::ScopedLock padStateReader (p.padStateLock);
+                 return p.padMixes[pad];
+             },
+             [&p] (int pad, const PadMix& mix) { return p.setPadMix (pad, mix); },
+             [&p]
+             {
+                 const juce::ScopedLock padStateReader (p.padStateLock);
+                 return p.matchLevels;
+             },
+             [&p] (bool shouldMatch) { p.setMatchLevels (shouldMatch); },
+             [&p] (int pad) { return p.takePadPeak (pad); },
+             [&p] { return p.takeOutputPeak(); } };
+}
+
+BackgroundWorkWatcher::Work backgroundWork (ValtorineAudioProcessor& p)
+{
+    return { [&p] { return p.padsLoading(); },
+             [&p] { return p.folderScanProgress(); },
+             [&p] { return p.takeLoadFailures(); } };
+}
+
+UndoControls::History history (ValtorineAudioProcessor& p)
+{
+    return { [&p]
+             {
+                 const ValtorineAudioProcessor::BackgroundLoads inBackground (p);
+                 return p.undoPadsStep();
+             },
+             [&p]
+             {
+                 const ValtorineAudioProcessor::BackgroundLoads inBackground (p);
+                 return p.redoPadsStep();
+             },
+             [&p] { return p.canUndo(); },
+             [&p] { return p.canRedo(); } };
+}
+} // namespace ProcessorHooks
