@@ -350,6 +350,8 @@ bool ValtorineAudioProcessor::loadSampleFromFile (int padIndex, const juce::File
 
 void ValtorineAudioProcessor::rerollUnlockedPads()
 {
+    // The locks too are the pads' data: a host may be restoring them on its own thread.
+    const juce::ScopedLock padStateWriter (padStateLock);
     rerollPads (padPicks.unlockedPads());
 }
 

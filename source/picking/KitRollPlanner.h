@@ -9,6 +9,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -74,5 +75,7 @@ private:
     PadFilePicker& picker;
     LibraryPacks libraryPacks;
     PackPadPicker packPadPicker { picker, libraryPacks };
-    int together = 0;
+    /** Written and used by rolls under the owner's lock of the pads; atomic because the window
+        reads it without that lock while a host may restore it on its own thread. */
+    std::atomic<int> together { 0 };
 };

@@ -180,6 +180,46 @@ TEST (ProcessorStress, PrepareFromAHostThreadDuringRerollsAndStateCalls)
     }
 }
 
+// Randomize on the message thread reads the locks a host's restore writes on its own thread, and
+// the window's Together control reads the setting the restore writes.
+TEST (ProcessorStress, RandomizeWhileTheHostRestoresOnItsOwnThread)
+{
+    TemporaryFolder folder;
+
+    for (int i = 0; i < 4; ++i)
+        TestAudioFiles::write (folder.getChild ("hits/hit" + juce::String (i) + ".wav"), 1, 200 + 17 * i, 48000.0,
+                               TestAudioFiles::constant (0.2f));
+
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.setSampleFolder (folder.getChild ("hits"));
+    processor.setPadLocked (3, true);
+    processor.setTogether (40);
+    const auto lockedPadPath = processor.padSamplePaths[3];
+
+    juce::MemoryBlock savedState;
+    processor.getStateInformation (savedState);
+
+    std::atomic<bool> finished { false };
+    std::thread hostThread ([&]
+    {
+        while (! finished.load())
+            processor.setStateInformation (savedState.getData(), static_cast<int> (savedState.getSize()));
+    });
+
+    for (int step = 0; step < 200; ++step)
+    {
+        processor.rerollUnlockedPads();
+        EXPECT_EQ (processor.getTogether(), 40);
+    }
+
+    finished = true;
+    hostThread.join();
+    EXPECT_TRUE (processor.padLocked[3]);
+    // Neither a roll nor a restore moves the locked pad.
+    EXPECT_EQ (processor.padSamplePaths[3], lockedPadPath);
+}
+
 // The window's large loads run on the loader's workers while the window rolls, undoes, redoes
 // and retunes, the host restores and changes the rate on its own thread, and the audio renders,
 // in real time and offline; then the processor goes with loads still running.
