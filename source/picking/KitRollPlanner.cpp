@@ -103,10 +103,15 @@ juce::StringArray KitRollPlanner::pathsHeldByOthers (const juce::String* padPath
 
 std::uint32_t KitRollPlanner::unlockedPads (const Pads& pads)
 {
+    return unlockedPads (pads.locked.data());
+}
+
+std::uint32_t KitRollPlanner::unlockedPads (const bool* locked)
+{
     std::uint32_t unlocked = 0;
 
     for (int pad = 0; pad < numPads; ++pad)
-        if (! pads.locked[static_cast<size_t> (pad)])
+        if (! locked[pad])
             unlocked |= 1u << pad;
 
     return unlocked;

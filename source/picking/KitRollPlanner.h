@@ -70,6 +70,8 @@ public:
 
     /** The pads that are not locked, one bit each. */
     static std::uint32_t unlockedPads (const Pads& pads);
+    /** The same, from numPads lock flags. */
+    static std::uint32_t unlockedPads (const bool* locked);
 
 private:
     PadFilePicker& picker;

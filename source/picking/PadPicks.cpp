@@ -30,16 +30,7 @@ std::vector<PadPicks::Pick> PadPicks::roll (std::uint32_t padsToRoll)
     return picks;
 }
 
-std::uint32_t PadPicks::unlockedPads() const
-{
-    std::uint32_t unlocked = 0;
-
-    for (int pad = 0; pad < numPads; ++pad)
-        if (! pads.locked[pad])
-            unlocked |= 1u << pad;
-
-    return unlocked;
-}
+std::uint32_t PadPicks::unlockedPads() const { return KitRollPlanner::unlockedPads (pads.locked); }
 
 std::optional<juce::File> PadPicks::similar (int pad)
 {
