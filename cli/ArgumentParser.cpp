@@ -1,5 +1,7 @@
 #include "ArgumentParser.h"
 
+#include <limits>
+
 juce::String ParsedArguments::valueOf (const juce::String& name) const
 {
     const auto found = values.find (name);
@@ -41,6 +43,14 @@ ParsedArguments ArgumentParser::parse (const juce::StringArray& arguments) const
         }
         else if (valueNames.contains (name))
         {
+            // Two values for one option are a mistake to report, not a choice to make silently.
+            if (parsed.hasValue (name))
+            {
+                parsed.error = "option " + name + " given twice: " + parsed.valueOf (name) + " and "
+                             + (hasInlineValue ? argument.fromFirstOccurrenceOf ("=", false, false) : arguments[i + 1]);
+                return parsed;
+            }
+
             if (hasInlineValue)
             {
                 parsed.values[name] = argument.fromFirstOccurrenceOf ("=", false, false);
@@ -72,10 +82,25 @@ juce::File ArgumentParser::fileNamed (const juce::String& typedPath)
 
 std::optional<juce::int64> ArgumentParser::wholeNumber (const juce::String& text)
 {
-    const auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
+    const auto negative = text.startsWithChar ('-');
+    const auto digits = negative ? text.substring (1) : text;
 
-    if (digits.isEmpty() || digits.length() > 18 || ! digits.containsOnly ("0123456789"))
+    if (digits.isEmpty() || ! digits.containsOnly ("0123456789"))
         return std::nullopt;
 
-    return text.getLargeIntValue();
+    // Accumulated towards the sign, so the whole 64-bit range reads, its lowest value included.
+    juce::int64 value = 0;
+
+    for (const auto c : digits)
+    {
+        const auto digit = static_cast<juce::int64> (c - '0');
+
+        if (negative ? value < (std::numeric_limits<juce::int64>::min() + digit) / 10
+                     : value > (std::numeric_limits<juce::int64>::max() - digit) / 10)
+            return std::nullopt;
+
+        value = value * 10 + (negative ? -digit : digit);
+    }
+
+    return value;
 }

@@ -10,7 +10,7 @@ struct ParsedArguments
 {
     juce::StringArray operands;
     juce::StringArray flags;                     // options without a value, as "--name"
-    std::map<juce::String, juce::String> values; // "--name" to its value; the last one typed wins
+    std::map<juce::String, juce::String> values; // "--name" to its value; an option typed twice is an error
     juce::String error;                          // empty when the arguments were understood
 
     bool failed() const { return error.isNotEmpty(); }
@@ -31,7 +31,8 @@ public:
     /** The file a typed path names; a relative path is taken from the current working folder. */
     static juce::File fileNamed (const juce::String& typedPath);
 
-    /** A whole decimal number, or nothing for anything else ("12x", "", "1e3"). */
+    /** A whole decimal number within 64 bits, or nothing for anything else ("12x", "", "1e3",
+        "9223372036854775808"). */
     static std::optional<juce::int64> wholeNumber (const juce::String& text);
 
 private:

@@ -4,6 +4,7 @@
 #include "CommandErrors.h"
 #include "KitChoice.h"
 #include "ValtorineAudioProcessor.h"
+#include "export/ExportFileNames.h"
 #include "export/KitExporter.h"
 #include "export/ProcessorKitCapture.h"
 
@@ -31,7 +32,15 @@ int ExportCommand::run (const juce::StringArray& arguments)
     const auto rate = parsed.hasValue ("--rate") ? ArgumentParser::wholeNumber (parsed.valueOf ("--rate")) : 48000;
 
     if (! rate.has_value() || *rate < 8000 || *rate > 768000)
-        return CommandErrors::usage ("--rate must be a whole number of frames per second, 8000 to 768000");
+        return CommandErrors::usage ("--rate must be a whole number of frames per second, 8000 to 768000, not " + parsed.valueOf ("--rate"));
+
+    // Only the samples format renders: the others keep each sample at its own rate.
+    if (parsed.hasValue ("--rate") && *format != KitExporter::Format::samples)
+        return CommandErrors::usage ("--rate " + parsed.valueOf ("--rate") + " applies to --format samples only: "
+                                     + KitExporter::identifier (*format) + " keeps each sample at its own rate");
+
+    if (parsed.hasValue ("--name") && ExportFileNames::sanitise (parsed.valueOf ("--name"), {}).isEmpty())
+        return CommandErrors::usage ("--name \"" + parsed.valueOf ("--name") + "\" leaves nothing to name a file with");
 
     const auto options = KitChoice::readOptions (parsed);
 
@@ -42,8 +51,12 @@ int ExportCommand::run (const juce::StringArray& arguments)
 
     const auto out = ArgumentParser::fileNamed (parsed.valueOf ("--out"));
 
-    if (! out.isDirectory())
-        return CommandErrors::failure ("no such folder: " + parsed.valueOf ("--out"));
+    if (out.existsAsFile())
+        return CommandErrors::failure ("--out names a file, not a folder: " + parsed.valueOf ("--out"));
+
+    // A new folder is made for the export, as long as the folder it goes in is there.
+    if (! out.isDirectory() && ! out.getParentDirectory().isDirectory())
+        return CommandErrors::failure ("no such folder: " + out.getParentDirectory().getFullPathName() + " (to hold --out " + parsed.valueOf ("--out") + ")");
 
     std::optional<KitDocument> kit;
     auto kitName = parsed.hasValue ("--name") ? parsed.valueOf ("--name") : juce::String ("Norvik Kit");
@@ -71,6 +84,12 @@ int ExportCommand::run (const juce::StringArray& arguments)
     if (parsed.hasFlag ("--match-levels"))
         processor.setMatchLevels (true);
 
+    const auto madeOut = ! out.isDirectory();
+
+    if (madeOut)
+        if (const auto made = out.createDirectory(); made.failed() || ! out.isDirectory())
+            return CommandErrors::failure ("cannot make folder " + parsed.valueOf ("--out") + ": " + made.getErrorMessage());
+
     const auto result = KitExporter::run ({ ProcessorKitCapture::capture (processor), *format, out, kitName,
                                             ProcessorKitCapture::playingRate (processor, static_cast<double> (*rate)) });
 
@@ -78,6 +97,10 @@ int ExportCommand::run (const juce::StringArray& arguments)
     {
         for (const auto& pad : result.leftOut)
             std::cerr << ("norvik: left out pad " + juce::String (pad.pad + 1) + ": " + pad.reason + "\n").toStdString();
+
+        // A folder made for the export goes again with it.
+        if (madeOut && out.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+            out.deleteFile();
 
         return CommandErrors::failure ("cannot export: " + result.error);
     }

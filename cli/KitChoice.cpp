@@ -13,18 +13,18 @@ std::variant<KitChoice::Options, int> KitChoice::readOptions (const ParsedArgume
     options.seed = parsed.hasValue ("--seed") ? ArgumentParser::wholeNumber (parsed.valueOf ("--seed")) : std::nullopt;
 
     if (parsed.hasValue ("--seed") && ! options.seed.has_value())
-        return CommandErrors::usage ("--seed must be a whole number");
+        return CommandErrors::usage ("--seed must be a whole number from -9223372036854775808 to 9223372036854775807, not " + parsed.valueOf ("--seed"));
 
     const auto together = parsed.hasValue ("--together") ? ArgumentParser::wholeNumber (parsed.valueOf ("--together")) : juce::int64 { 0 };
 
     if (! together.has_value() || *together < TogetherAmount::none || *together > TogetherAmount::maximum)
-        return CommandErrors::usage ("--together must be a whole number of percent, 0 to 100");
+        return CommandErrors::usage ("--together must be a whole number of percent, 0 to 100, not " + parsed.valueOf ("--together"));
 
     options.together = static_cast<int> (*together);
     options.folder = ArgumentParser::fileNamed (parsed.valueOf ("--folder"));
 
     if (! options.folder.isDirectory())
-        return CommandErrors::failure ("no such folder: " + parsed.valueOf ("--folder"));
+        return CommandErrors::failure ("no such folder: " + parsed.valueOf ("--folder") + " (given as --folder)");
 
     options.gmKit = parsed.hasFlag ("--gm-kit");
     return options;
@@ -81,7 +81,7 @@ void KitChoice::fill (ValtorineAudioProcessor& processor, const juce::File& fold
     processor.setSampleFolder (folder);
 
     if (kit.has_value())
-        ProcessorKitBridge::apply (*kit, processor);
+        ProcessorKitBridge::apply (*kit, processor, KitApplyPolicy::kitFileForCommand());
 }
 
 // The GM kit, or a kit kept together: each pad picks among its role's files, and the packs are
@@ -112,7 +112,7 @@ void KitChoice::fillAnalysed (ValtorineAudioProcessor& processor, const juce::Fi
     if (! kit.has_value())
         return;
 
-    ProcessorKitBridge::apply (*kit, processor);
+    ProcessorKitBridge::apply (*kit, processor, KitApplyPolicy::kitFileForCommand());
 
     if (together > 0)
     {
@@ -120,4 +120,28 @@ void KitChoice::fillAnalysed (ValtorineAudioProcessor& processor, const juce::Fi
         processor.setTogether (together);
         processor.rerollUnlockedPads();
     }
+}
+
+juce::StringArray KitChoice::silentLockedPads (const ValtorineAudioProcessor& processor, const std::optional<KitDocument>& kit)
+{
+    juce::StringArray lines;
+
+    if (! kit.has_value())
+        return lines;
+
+    for (size_t pad = 0; pad < std::min (kit->pads.size(), static_cast<size_t> (ValtorineAudioProcessor::numPads)); ++pad)
+    {
+        if (! kit->pads[pad].locked)
+            continue;
+
+        const auto& path = processor.padSamplePaths[pad];
+        const auto number = "pad " + juce::String (pad + 1) + " is silent: ";
+
+        if (path.isEmpty())
+            lines.add (number + "the kit gives it no sample");
+        else if (processor.padSampleMissing[pad])
+            lines.add (number + (juce::File (path).existsAsFile() ? "cannot read " : "sample missing: ") + path);
+    }
+
+    return lines;
 }

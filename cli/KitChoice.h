@@ -36,6 +36,10 @@ public:
     /** fill, or fillAnalysed where the mode or Together need the folder's categories. */
     static void fill (ValtorineAudioProcessor& processor, const Options& options, const std::optional<KitDocument>& kit);
 
+    /** The kit's locked pads that play nothing, one line each with the reason: a locked pad keeps
+        the kit's file or is silent, never a random fill. */
+    static juce::StringArray silentLockedPads (const ValtorineAudioProcessor& processor, const std::optional<KitDocument>& kit);
+
     /** A name ending in ".json" is a kit file's path; anything else names a kit in the user's
         kits folder. */
     static ReadKit read (const juce::String& nameOrFile);

@@ -140,6 +140,9 @@ int RenderCommand::run (const juce::StringArray& arguments)
 
     KitChoice::fill (processor, kitOptions, kit);
 
+    for (const auto& line : KitChoice::silentLockedPads (processor, kit))
+        std::cerr << ("norvik: " + line + "\n").toStdString();
+
     // The trims were measured as each pad loaded; the switch only applies them.
     if (parsed.hasFlag ("--match-levels"))
         processor.setMatchLevels (true);

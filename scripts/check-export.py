@@ -3,7 +3,10 @@
 
 For each seed, exports the same kit three ways with the built norvik and checks:
   hydrogen  `h2cli -c` passes the .h2drumkit; installed with `h2cli -i`, a song striking each
-            instrument alone, half a second apart, renders with every instrument audible;
+            instrument alone, half a second apart, renders with every instrument that has a
+            sample audible; Hydrogen's GM_kit_demo1.h2song renders with the kit, and each of its
+            notes lands on an instrument whose General MIDI note is the one GMRockKit (the kit
+            the song was written for) has at that place, played by the pad of that note;
   sfz       every region names a file that exists, and each pad's regions cover exactly the
             General MIDI notes that play the pad;
   samples   each pad's file equals, within 24-bit rounding, a `norvik render` of the same seed
@@ -109,8 +112,9 @@ def check_hydrogen(written, name, work, env):
     run(["h2cli", "-i", archive], env)
     with open(os.path.join(folder, "drumkit.xml"), encoding="utf-8") as f:
         kit = ET.fromstring(re.sub(r'\sxmlns(:\w+)?="[^"]*"', "", f.read()).encode("utf-8"))
-    instruments, notes = [], []
+    instruments, notes, voiced = [], [], []
     for index, instrument in enumerate(kit.find("instrumentList")):
+        voiced.append(instrument.find("instrumentComponent/layer") is not None)
         # A song names the kit each instrument comes from, after the instrument's name.
         at = list(instrument).index(instrument.find("name")) + 1
         for offset, (tag, text) in enumerate((("drumkit", name), ("drumkitLookup", "0"))):
@@ -137,9 +141,40 @@ def check_hydrogen(written, name, work, env):
     half = rate // 2
     peaks = [max(max(abs(v) for v in channel[i * half:i * half + half // 2] or [0.0]) for channel in channels)
              for i in range(len(notes))]
-    silent = [i for i, peak in enumerate(peaks) if peak < AUDIBLE]
+    silent = [i for i, peak in enumerate(peaks) if peak < AUDIBLE and voiced[i]]
     figures = f"{len(notes)} instruments, quietest strike peaks at {min(peaks):.3f}"
     return not silent, figures + (f"; silent: {silent}" if silent else "")
+
+
+def strip_namespaces(path):
+    with open(path, encoding="utf-8") as f:
+        return ET.fromstring(re.sub(r'\sxmlns(:\w+)?="[^"]*"', "", f.read()).encode("utf-8"))
+
+
+def check_gm_song(written, name, work, env, data="/usr/share/hydrogen/data"):
+    """Hydrogen's GM songs name instruments by place: each note of GM_kit_demo1 must reach the
+    instrument of the same General MIDI note as in GMRockKit, sounding the pad of that note."""
+    folder, _ = written
+    demo = os.path.join(data, "demo_songs", "GM_kit_demo1.h2song")
+    gm_notes = [int(i.find("midiOutNote").text)
+                for i in strip_namespaces(os.path.join(data, "drumkits", "GMRockKit", "drumkit.xml")).find("instrumentList")]
+    kit = strip_namespaces(os.path.join(folder, "drumkit.xml"))
+    places = {}
+    for instrument in kit.find("instrumentList"):
+        layer = instrument.find("instrumentComponent/layer/filename")
+        pad = int(layer.text[:2]) - 1 if layer is not None else None
+        places[int(instrument.find("id").text)] = (int(instrument.find("midiOutNote").text), pad)
+    song_notes = [int(n.text) for n in strip_namespaces(demo).iter("instrument") if n.text and n.text.strip().isdigit()]
+    wrong = []
+    for place in song_notes:
+        note = gm_notes[place]
+        if places.get(place, (None, None)) != (note, GM_NOTES.get(note)):
+            wrong.append(place)
+    rendered = os.path.join(work, f"{name}-demo1.wav")
+    run(["h2cli", "-s", demo, "-k", name, "-d", "auto", "-o", rendered], env)
+    rate, channels = read_wav(rendered)
+    figures = f"GM_kit_demo1: {len(song_notes) - len(wrong)} of {len(song_notes)} notes on their drum, {len(channels[0]) / rate:.1f} s rendered"
+    return not wrong, figures + (f"; wrong places {sorted(set(wrong))}" if wrong else "")
 
 
 def check_sfz(written):
@@ -214,6 +249,8 @@ def main():
                 written, left_out, seconds = export(norvik, arguments.kits, seed, fmt, out, env)
                 if fmt == "hydrogen":
                     ok, figures = check_hydrogen(written, f"Seed {seed}", work, env)
+                    song_ok, song_figures = check_gm_song(written, f"Seed {seed}", work, env)
+                    ok, figures = ok and song_ok, figures + "; " + song_figures
                 elif fmt == "sfz":
                     ok, figures = check_sfz(written)
                 else:

@@ -4,7 +4,8 @@ namespace
 {
 bool isRefused (juce::juce_wchar c)
 {
-    return c < 0x20 || c == 0x7f || juce::String ("/\\:*?\"<>|=").containsChar (c);
+    // "#" and "$" start SFZ directives and variables wherever they stand on a line.
+    return c < 0x20 || c == 0x7f || juce::String ("/\\:*?\"<>|=#$").containsChar (c);
 }
 
 juce::String cutToBytes (const juce::String& text, int maxBytes)
@@ -48,8 +49,9 @@ juce::String ExportFileNames::sanitise (const juce::String& text, const juce::St
     {
         const auto c = isRefused (*p) ? juce::juce_wchar ('_') : *p;
 
-        // Runs of "_" shrink to one, runs of dots too, so no ".." is left anywhere.
-        if (! ((c == '_' || c == '.') && safe.endsWithChar (c)))
+        // Runs of "_" shrink to one, runs of dots too, so no ".." is left anywhere; runs of
+        // spaces too, which SFZ players split a sample's path at.
+        if (! ((c == '_' || c == '.' || c == ' ') && safe.endsWithChar (c)))
             safe += juce::String::charToString (c);
     }
 

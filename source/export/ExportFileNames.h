@@ -12,8 +12,9 @@ public:
     static constexpr int maxNameBytes = 80;
 
     /** text as one safe file name: path separators, characters Windows or SFZ files refuse
-        (: * ? " < > | =) and control characters become "_", leading and trailing spaces and dots
-        go (so no hidden file), runs of "_" or of dots shrink to one (so no ".."), and the result is cut to
+        (: * ? " < > | = # $) and control characters become "_", leading and trailing spaces and
+        dots go (so no hidden file), runs of "_", of spaces or of dots shrink to one (so no ".."),
+        and the result is cut to
         maxNameBytes of UTF-8 without splitting a character; fallback when nothing remains. */
     static juce::String sanitise (const juce::String& text, const juce::String& fallback);
 };

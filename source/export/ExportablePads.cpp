@@ -99,8 +99,10 @@ ExportablePads::Collected ExportablePads::collect (const PlayingKit& playing, do
 
         if (source.samplePath.isEmpty())
             reasons[index] = "no sample";
-        else if (source.sampleMissing || ! juce::File::createFileWithoutCheckingPath (source.samplePath).existsAsFile())
+        else if (! juce::File::createFileWithoutCheckingPath (source.samplePath).existsAsFile())
             reasons[index] = "sample missing: " + source.samplePath;
+        else if (source.sampleMissing) // there, but the pad could not load it: it plays nothing
+            reasons[index] = "cannot read " + source.samplePath;
         else if (gains[index].left == 0.0f && gains[index].right == 0.0f)
             reasons[index] = whySilent (source.mix);
         else

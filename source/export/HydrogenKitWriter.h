@@ -4,10 +4,11 @@
 #include "export/ExportablePads.h"
 
 /** Writes a Hydrogen drum kit: a folder named as the kit holding drumkit.xml and one sample per
-    pad, and beside it the same folder as a .h2drumkit archive. Level becomes the instrument's
-    volume (and gain above unity), pan its pan, tune its layer's pitch, the main note its MIDI
-    note and choke groups its mute group; length and reverse, which Hydrogen has no field for,
-    are written into the sample. Any thread but the audio thread. */
+    pad, and beside it the same folder as a .h2drumkit archive. The instruments stand where
+    HydrogenInstrumentLayout places them, so Hydrogen's GM songs play the right drums. Level and
+    pan become the instrument's volume (and gain above unity) and pan, matched to Hydrogen's pan
+    law; tune its layer's pitch and choke groups its mute group; length and reverse, which
+    Hydrogen has no field for, are written into the sample. Any thread but the audio thread. */
 class HydrogenKitWriter
 {
 public:

@@ -67,7 +67,8 @@ ExportResult KitExporter::run (const Request& request)
 
     if (written.failed())
     {
-        result.error = written.getErrorMessage();
+        // Said of the place the user chose: the hidden folder is gone by the time it is read.
+        result.error = written.getErrorMessage().replace (staging->folder().getFullPathName(), request.parentFolder.getFullPathName());
         return result;
     }
 

@@ -106,7 +106,7 @@ juce::String SfzKitWriter::sfzText (const std::vector<ExportablePad>& pads, bool
             notes.add ("length written into the sample, with its fade-out", pad.pad);
 
         if (pad.levelDb > loudestVolumeDb)
-            notes.add ("level above SFZ's +6 dB written into the sample", pad.pad);
+            notes.add ("level above SFZ's +6 dB written into the sample (a 32-bit float file where it passes full scale, so nothing clips)", pad.pad);
 
         if (pad.mix.pan != 0.0f)
             notes.add ("pan follows the SFZ player's pan law", pad.pad);

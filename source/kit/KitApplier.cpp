@@ -174,13 +174,14 @@ bool KitApplier::applyPadSample (int padIndex, const KitModel::Pad& pad, const K
     }
 
     const auto isAbsolute = juce::File::isAbsolutePath (pad.samplePath);
+    const auto keepsPadWhenUnplayable = policy.unplayableSampleKeepsPad && ! (policy.lockedPadsKeepTheKitsWord && pad.locked);
 
     if ((backgroundPads & (1u << padIndex)) != 0)
     {
         // The pad plays its earlier sample until this one is ready.
         using Failure = BackgroundPadLoads::OnFailure;
         slots.backgroundLoads().start (padIndex, juce::File (pad.samplePath), pad.mix,
-                                            policy.unplayableSampleKeepsPad ? Failure::showBefore : Failure::markMissing,
+                                            keepsPadWhenUnplayable ? Failure::showBefore : Failure::markMissing,
                                             previousMix);
         return false;
     }
@@ -193,7 +194,7 @@ bool KitApplier::applyPadSample (int padIndex, const KitModel::Pad& pad, const K
     if (policy.relinks && isGone && owner.relinkNamesake (padIndex, pad.samplePath, pad.sampleSize))
         return true;
 
-    if (policy.unplayableSampleKeepsPad)
+    if (keepsPadWhenUnplayable)
         return false;
 
     // Anything not loaded is silence: the pad never keeps playing the sound it held before.

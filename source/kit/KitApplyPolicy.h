@@ -31,10 +31,15 @@ struct KitApplyPolicy
     bool relinks;
     /** The undo history is cleared, and an open window told: the host replaced the pads wholesale. */
     bool isHostRestore;
+    /** A locked pad whose sample cannot be loaded is silent and marked missing even where
+        unplayableSampleKeepsPad holds: the command renders exactly the kit's locked files, since
+        what the pad held before was only the command's own random fill. */
+    bool lockedPadsKeepTheKitsWord = false;
 
-    static KitApplyPolicy hostState() { return { Folder::fromStoredFlag, Roles::exact, false, false, true, true }; }
-    static KitApplyPolicy kitFile() { return { Folder::keepCurrentWhenGone, Roles::modeThenListedPads, false, true, true, false }; }
-    static KitApplyPolicy undo() { return { Folder::exact, Roles::exact, true, false, false, false }; }
+    static KitApplyPolicy hostState() { return { Folder::fromStoredFlag, Roles::exact, false, false, true, true, false }; }
+    static KitApplyPolicy kitFile() { return { Folder::keepCurrentWhenGone, Roles::modeThenListedPads, false, true, true, false, false }; }
+    static KitApplyPolicy kitFileForCommand() { return { Folder::keepCurrentWhenGone, Roles::modeThenListedPads, false, true, true, false, true }; }
+    static KitApplyPolicy undo() { return { Folder::exact, Roles::exact, true, false, false, false, false }; }
 };
 
 /** What an apply did that the window reports. */

@@ -43,7 +43,8 @@ KitModel ProcessorKitBridge::toModel (const KitDocument& kit)
     return model;
 }
 
-ProcessorKitBridge::Applied ProcessorKitBridge::apply (const KitDocument& kit, ValtorineAudioProcessor& processor)
+ProcessorKitBridge::Applied ProcessorKitBridge::apply (const KitDocument& kit, ValtorineAudioProcessor& processor,
+                                                      const KitApplyPolicy& policy)
 {
-    return processor.applyKit (toModel (kit), KitApplyPolicy::kitFile());
+    return processor.applyKit (toModel (kit), policy);
 }

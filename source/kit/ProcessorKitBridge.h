@@ -21,7 +21,8 @@ public:
         stay as they are, and count as gone when applied. */
     static KitModel toModel (const KitDocument& kit);
 
-    /** Loads a kit into the processor with the kit-file policy (KitApplyPolicy::kitFile). First
+    /** Loads a kit into the processor by policy, the kit-file policy (KitApplyPolicy::kitFile)
+        unless another is given. First
         the kit's GM kit mode and the roles of the pads it holds (a kit without them turns the
         mode off and makes every pad any). Then the kit's folder, if it is an existing folder,
         becomes the sample folder, which re-rolls the pads unlocked until now by those roles.
@@ -30,5 +31,6 @@ public:
         and the sample folder holds exactly one file of that name
         (ValtorineAudioProcessor::relinkSample). A missing folder leaves the sample folder alone.
         Relative paths count as gone: they would resolve against the host's working folder. */
-    static Applied apply (const KitDocument& kit, ValtorineAudioProcessor& processor);
+    static Applied apply (const KitDocument& kit, ValtorineAudioProcessor& processor,
+                          const KitApplyPolicy& policy = KitApplyPolicy::kitFile());
 };

@@ -1,5 +1,7 @@
 #include "SampleFileWalk.h"
 
+#include "export/ExportStaging.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -94,6 +96,11 @@ void SampleFileWalk::visit (const DirectoryEntryReader::Entry& entry)
     }
 
     if (entry.type != DT_DIR && entry.type != DT_LNK && entry.type != DT_UNKNOWN)
+        return;
+
+    // An export's hidden staging folder holds a kit being written, or one left by a killed
+    // export: never samples of the library.
+    if (ExportStaging::isStagingFolderName (entry.name, entry.nameLength))
         return;
 
     // Paths the rest of the program could not open are not entered, as a walk by full path

@@ -2,14 +2,20 @@
 #include "ScopedHomeFolder.h"
 #include "TestAudioFiles.h"
 #include "export/ExportFileNames.h"
+#include "export/ExportStaging.h"
 #include "export/HydrogenKitWriter.h"
 #include "export/KitExporter.h"
 #include "export/PadNoteMap.h"
 #include "export/ProcessorKitCapture.h"
+#include "export/StagingFolderLock.h"
+#include "playing/GmDrumMap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <thread>
+#include <tuple>
 #include <map>
 #include <sys/resource.h>
 
@@ -96,6 +102,22 @@ float peakBetween (const juce::AudioBuffer<float>& audio, int start, int end)
             peak = juce::jmax (peak, std::abs (audio.getSample (channel, i)));
 
     return peak;
+}
+
+/** The power of audio's first channel at one frequency between two frames (Goertzel). */
+double tonePower (const juce::AudioBuffer<float>& audio, int start, int end, double frequency, double rate)
+{
+    const auto coefficient = 2.0 * std::cos (2.0 * juce::MathConstants<double>::pi * frequency / rate);
+    double previous = 0.0, beforePrevious = 0.0;
+
+    for (int i = juce::jmax (0, start); i < juce::jmin (end, audio.getNumSamples()); ++i)
+    {
+        const auto current = audio.getSample (0, i) + coefficient * previous - beforePrevious;
+        beforePrevious = previous;
+        previous = current;
+    }
+
+    return previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
 }
 
 std::optional<juce::AudioBuffer<float>> readAudio (const juce::File& file, double* fileRate = nullptr, unsigned int* bits = nullptr)
@@ -186,6 +208,7 @@ TEST (ExportFileNames, LeaveNoSeparatorDotsOrRefusedCharacters)
         { "  .hidden. ", "hidden" },
         { "a\\b:c*d?e\"f<g>h|i=j\tk", "a_b_c_d_e_f_g_h_i_j_k" },
         { "", "fallback" },
+        { "Snare #2 $var  Tight   Hit", "Snare _2 _var Tight Hit" }, // what SFZ reads as directives or separators
     };
 
     for (const auto& c : cases)
@@ -334,13 +357,21 @@ TEST_F (KitExport, HydrogenKitPassesHydrogensCheckAndEveryInstrumentSoundsInASon
     ASSERT_NE (drumkit, nullptr);
     EXPECT_EQ (drumkit->getChildElementAllSubText ("name", {}), "Norvik Check");
 
-    struct Expected { const char* name; const char* volume; const char* gain; const char* pan; const char* pitch; const char* muteGroup; const char* note; const char* velocity; };
+    // Hydrogen's default pan law keeps the louder side at the instrument's level and lowers the
+    // other by 1 - |pan|; Norvik pans by constant power, and its output stage passes ordinary
+    // levels at 0.7. The levels written make the two play alike.
+    const auto outputStage = 0.7;
+    const auto snareLevel = std::pow (10.0, -6.0 / 20.0) * outputStage;
+    const auto snareLeft = std::sqrt (2.0) * std::cos (0.75 * juce::MathConstants<double>::pi / 2.0);
+    const auto snareRight = std::sqrt (2.0) * std::sin (0.75 * juce::MathConstants<double>::pi / 2.0);
+
+    struct Expected { const char* name; double volume; double gain; double pan; const char* pitch; const char* muteGroup; const char* note; const char* velocity; };
     const Expected expected[] = {
-        { "Kick Dee", "1", "1", "0", "0", "-1", "36", "true" },
-        { "Snare: <Crack>?", "0.501187", "1", "0.5", "2.8", "-1", "37", "true" },
-        { "Tom reversed", "1", "1", "0", "0", "-1", "38", "true" },
-        { "Hat A", "1", "2.818383", "0", "0", "2", "39", "true" },
-        { "Hat B", "1", "1", "0", "0", "2", "40", "false" },
+        { "Kick Dee", outputStage, 1.0, 0.0, "0", "-1", "36", "true" },
+        { "Snare: <Crack>?", snareLevel * snareRight, 1.0, 1.0 - snareLeft / snareRight, "2.8", "-1", "37", "true" },
+        { "Tom reversed", outputStage, 1.0, 0.0, "0", "-1", "38", "true" },
+        { "Hat A", 1.0, std::pow (10.0, 9.0 / 20.0) * outputStage, 0.0, "0", "2", "39", "true" },
+        { "Hat B", outputStage, 1.0, 0.0, "0", "2", "40", "false" },
     };
 
     int i = 0;
@@ -351,9 +382,9 @@ TEST_F (KitExport, HydrogenKitPassesHydrogensCheckAndEveryInstrumentSoundsInASon
         SCOPED_TRACE (e.name);
         auto* layer = instrument->getChildByName ("instrumentComponent")->getChildByName ("layer");
         EXPECT_EQ (instrument->getChildElementAllSubText ("name", {}), e.name);
-        EXPECT_EQ (instrument->getChildElementAllSubText ("volume", {}), e.volume);
-        EXPECT_EQ (instrument->getChildElementAllSubText ("gain", {}), e.gain);
-        EXPECT_EQ (instrument->getChildElementAllSubText ("pan", {}), e.pan);
+        EXPECT_NEAR (instrument->getChildElementAllSubText ("volume", {}).getDoubleValue(), e.volume, 1.0e-5);
+        EXPECT_NEAR (instrument->getChildElementAllSubText ("gain", {}).getDoubleValue(), e.gain, 1.0e-5);
+        EXPECT_NEAR (instrument->getChildElementAllSubText ("pan", {}).getDoubleValue(), e.pan, 1.0e-5);
         EXPECT_EQ (layer->getChildElementAllSubText ("pitch", {}), e.pitch);
         EXPECT_EQ (instrument->getChildElementAllSubText ("muteGroup", {}), e.muteGroup);
         EXPECT_EQ (instrument->getChildElementAllSubText ("midiOutNote", {}), e.note);
@@ -386,6 +417,89 @@ TEST_F (KitExport, HydrogenKitPassesHydrogensCheckAndEveryInstrumentSoundsInASon
 
     for (int instrument = 0; instrument < numInstruments; ++instrument)
         EXPECT_GT (peakBetween (*audio, instrument * halfSecond, instrument * halfSecond + halfSecond / 2), 0.01f) << "instrument " << instrument << " is silent";
+}
+
+TEST_F (KitExport, HydrogensGmSongsStrikeEachInstrumentOnThePadOfItsGeneralMidiNote)
+{
+    // Hydrogen's GM songs name instruments by their place in its own GM kit's layout.
+    const auto gmRockKit = juce::parseXML (juce::File ("/usr/share/hydrogen/data/drumkits/GMRockKit/drumkit.xml"));
+    ASSERT_NE (gmRockKit, nullptr) << "Debian's hydrogen-data (scripts/setup.sh --tests) ships GMRockKit";
+    std::vector<int> gmNoteAtPlace;
+
+    for (auto* instrument : gmRockKit->getChildByName ("instrumentList")->getChildWithTagNameIterator ("instrument"))
+        gmNoteAtPlace.push_back (instrument->getChildElementAllSubText ("midiOutNote", {}).getIntValue());
+
+    ASSERT_GE (gmNoteAtPlace.size(), 16u);
+
+    processor.setGmKitMode (true);
+
+    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+        loadPad (pad, "Tone " + juce::String (pad));
+
+    const auto result = exportAs (KitExporter::Format::hydrogen, "GM Check");
+    ASSERT_TRUE (result.succeeded()) << result.error;
+    const auto drumkit = juce::parseXML (result.written[0].getChildFile ("drumkit.xml"));
+    ASSERT_NE (drumkit, nullptr);
+
+    const auto h2home = temporary.getChild ("h2home");
+    ASSERT_TRUE (h2home.createDirectory());
+    const auto [installStatus, installOutput] = runProgram (h2home, { "h2cli", "-i", result.written[1].getFullPathName() });
+    ASSERT_EQ (installStatus, 0) << installOutput;
+
+    int numInstruments = 0;
+    const auto song = temporary.getChild ("gm.h2song");
+    ASSERT_TRUE (song.replaceWithText (songStriking (*drumkit, "GM Check", numInstruments)));
+    const auto rendered = temporary.getChild ("gm.wav");
+    const auto [renderStatus, renderOutput] = runProgram (h2home, { "h2cli", "-s", song.getFullPathName(), "-k", "GM Check", "-d", "auto", "-o", rendered.getFullPathName() });
+    ASSERT_EQ (renderStatus, 0) << renderOutput;
+
+    double renderRate = 0.0;
+    const auto audio = readAudio (rendered, &renderRate);
+    ASSERT_TRUE (audio.has_value()) << renderOutput;
+    const auto halfSecond = static_cast<int> (renderRate / 2);
+
+    // Every note a pad plays has its instrument; the notes Norvik leaves silent stay silent.
+    std::vector<int> notesWritten;
+    for (auto* instrument : drumkit->getChildByName ("instrumentList")->getChildWithTagNameIterator ("instrument"))
+        notesWritten.push_back (instrument->getChildElementAllSubText ("midiOutNote", {}).getIntValue());
+
+    for (int note = 0; note < 128; ++note)
+        if (GmDrumMap::padsByNote()[static_cast<size_t> (note)] != GmDrumMap::noPad)
+            EXPECT_NE (std::find (notesWritten.begin(), notesWritten.end(), note), notesWritten.end()) << "note " << note;
+
+    ASSERT_EQ (static_cast<int> (notesWritten.size()), numInstruments);
+
+    for (int place = 0; place < numInstruments; ++place)
+    {
+        const auto note = place < static_cast<int> (gmNoteAtPlace.size()) ? gmNoteAtPlace[static_cast<size_t> (place)] : notesWritten[static_cast<size_t> (place)];
+        const auto expectedPad = GmDrumMap::padsByNote()[static_cast<size_t> (note)];
+        SCOPED_TRACE ("place " + juce::String (place) + ", General MIDI note " + juce::String (note));
+        EXPECT_EQ (notesWritten[static_cast<size_t> (place)], note);
+
+        const auto start = place * halfSecond;
+        const auto end = start + static_cast<int> (renderRate / 5);
+
+        if (expectedPad == GmDrumMap::noPad)
+        {
+            EXPECT_LT (peakBetween (*audio, start, end), 1.0e-4f) << "a drum no pad plays stays silent";
+            continue;
+        }
+
+        // Each pad's tone has its own pitch: the strongest of them names the pad that sounded.
+        ASSERT_GT (peakBetween (*audio, start, end), 0.01f);
+        auto loudestPad = -1;
+        auto loudest = 0.0;
+
+        for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+        {
+            const auto power = tonePower (*audio, start, end, 200.0 + 60.0 * pad, renderRate);
+
+            if (power > loudest)
+                std::tie (loudest, loudestPad) = std::tuple (power, pad);
+        }
+
+        EXPECT_EQ (loudestPad, expectedPad);
+    }
 }
 
 TEST_F (KitExport, AnExistingTargetIsNeverOverwrittenButNumbered)
@@ -433,7 +547,9 @@ TEST_F (KitExport, AFailedWriteLeavesNothingBehindAndSaysWhy)
         setrlimit (RLIMIT_FSIZE, &previous);
 
         EXPECT_FALSE (result.succeeded());
-        EXPECT_TRUE (result.error.contains ("cannot write")) << result.error;
+        EXPECT_TRUE (result.error.contains ("cannot write " + out.getFullPathName() + "/Full")) << "names where the kit was going: " << result.error;
+        EXPECT_FALSE (result.error.contains (ExportStaging::folderPrefix)) << result.error;
+        EXPECT_FALSE (result.error.trimEnd().endsWithChar (':')) << "a reason is given: " << result.error;
         EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing half-written, no staging folder";
     }
 
@@ -482,14 +598,97 @@ TEST (KitExportHats, InGmKitModeClosedAndPedalHatsCutTheOpenOne)
     EXPECT_TRUE (groupOf (10).endsWith (" off_by=90")) << groupOf (10);
     EXPECT_FALSE (groupOf (0).contains (" group=") || groupOf (0).contains (" off_by=")) << groupOf (0);
 
-    const auto hydrogen = KitExporter::run ({ playing, KitExporter::Format::hydrogen, temporary.getFolder(), "Hats", rate });
-    ASSERT_TRUE (hydrogen.succeeded()) << hydrogen.error;
-    const auto drumkit = juce::parseXML (hydrogen.written[0].getChildFile ("drumkit.xml"));
-    ASSERT_NE (drumkit, nullptr);
-    juce::StringArray groups;
+    // Hydrogen gives an instrument one mute group: the hats' own choke group carries the cut
+    // where no other pad shares it; otherwise the cut is given up, and the result says so.
+    struct Case { const char* shows; int openHatChoke; int kickChoke; const char* groupsByNote; bool cutGivenUp; };
+    const Case cases[] = {
+        { "no choke groups: the hats share a mute group", 0, 0, "35=-1 36=-1 42=5 44=5 46=5", false },
+        { "the open hat's choke group carries the cut", 3, 0, "35=-1 36=-1 42=3 44=3 46=3", false },
+        { "the kick shares that choke group", 3, 3, "35=3 36=3 42=-1 44=-1 46=3", true },
+    };
 
-    for (auto* instrument : drumkit->getChildByName ("instrumentList")->getChildWithTagNameIterator ("instrument"))
-        groups.add (instrument->getChildElementAllSubText ("name", {}) + "=" + instrument->getChildElementAllSubText ("muteGroup", {}));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.shows);
+        playing.kit.pads[10].mix.chokeGroup = c.openHatChoke;
+        playing.kit.pads[0].mix.chokeGroup = c.kickChoke;
+        const auto hydrogen = KitExporter::run ({ playing, KitExporter::Format::hydrogen, temporary.getFolder(), "Hats", rate });
+        ASSERT_TRUE (hydrogen.succeeded()) << hydrogen.error;
+        const auto drumkit = juce::parseXML (hydrogen.written[0].getChildFile ("drumkit.xml"));
+        ASSERT_NE (drumkit, nullptr);
+        std::map<int, juce::String> groups;
 
-    EXPECT_EQ (groups.joinIntoString (" "), "Hat 0=-1 Hat 6=5 Hat 8=5 Hat 10=5");
+        for (auto* instrument : drumkit->getChildByName ("instrumentList")->getChildWithTagNameIterator ("instrument"))
+            if (instrument->getChildByName ("instrumentComponent")->getChildByName ("layer") != nullptr)
+                groups[instrument->getChildElementAllSubText ("midiOutNote", {}).getIntValue()] = instrument->getChildElementAllSubText ("muteGroup", {});
+
+        juce::StringArray shown;
+        for (const auto& [note, group] : groups)
+            shown.add (juce::String (note) + "=" + group);
+
+        EXPECT_EQ (shown.joinIntoString (" "), juce::String (c.groupsByNote));
+        EXPECT_EQ (hydrogen.notes.joinIntoString ("\n").contains ("keeps its choke group, not the hi-hat cut"), c.cutGivenUp) << hydrogen.notes.joinIntoString ("\n");
+    }
+}
+
+TEST_F (KitExport, ExportsAtOnceTakeNamesOfTheirOwnAndKilledExportsAreSweptAway)
+{
+    loadPad (0, "Kick");
+
+    // What killed exports leave: a staging folder nobody holds, one from before the lock file
+    // (an hour old), and one killed while moving its entries into place.
+    const auto staging = [this] (const juce::String& name) { auto f = out.getChildFile (juce::String (ExportStaging::folderPrefix) + name + ExportStaging::folderSuffix); f.createDirectory(); return f; };
+    const auto killed = staging ("-dead");
+    ASSERT_TRUE (killed.getChildFile (StagingFolderLock::fileName).create().wasOk());
+    ASSERT_TRUE (killed.getChildFile ("Kit/01 C any - Kick.wav").create().wasOk());
+    const auto old = staging ("7");
+    ASSERT_TRUE (old.getChildFile ("Kit/junk.wav").create().wasOk());
+    ASSERT_TRUE (old.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1)));
+    const auto halfMoved = staging ("-half");
+    ASSERT_TRUE (halfMoved.getChildFile (StagingFolderLock::fileName).create().wasOk());
+    ASSERT_TRUE (halfMoved.getChildFile (".committing").create().wasOk());
+    ASSERT_TRUE (halfMoved.getChildFile ("Half.h2drumkit").replaceWithText ("archive"));
+    ASSERT_TRUE (out.getChildFile ("Half").createDirectory());
+    // A running export's folder, held as a running export holds it, is left alone.
+    const auto running = staging ("-running");
+    const auto held = StagingFolderLock::take (running, StagingFolderLock::Create::yes);
+    ASSERT_TRUE (held.has_value());
+    // A dangling link takes its name as much as a file does.
+    ASSERT_TRUE (out.getChildFile ("nowhere").createSymbolicLink (out.getChildFile ("Kit"), false));
+
+    const auto capture = ProcessorKitCapture::capture (processor);
+    std::vector<ExportResult> results (3);
+    std::vector<std::thread> exports;
+
+    for (auto& result : results)
+        exports.emplace_back ([&result, &capture, this] { result = KitExporter::run ({ capture, KitExporter::Format::hydrogen, out, "Kit", rate }); });
+
+    for (auto& thread : exports)
+        thread.join();
+
+    juce::StringArray names;
+    for (const auto& result : results)
+    {
+        ASSERT_TRUE (result.succeeded()) << result.error;
+        names.add (result.written[0].getFileName());
+        EXPECT_TRUE (result.written[1].existsAsFile()) << "the archive beside " << result.written[0].getFullPathName();
+    }
+
+    names.sort (false);
+    EXPECT_EQ (names.joinIntoString ("|"), "Kit (2)|Kit (3)|Kit (4)");
+    EXPECT_FALSE (killed.exists());
+    EXPECT_FALSE (old.exists());
+    EXPECT_FALSE (halfMoved.exists());
+    EXPECT_EQ (out.getChildFile ("Half.h2drumkit").loadFileAsString(), "archive") << "the killed move is finished";
+    EXPECT_TRUE (running.isDirectory());
+
+    // A library holding a staging folder never lists what is in it.
+    ASSERT_TRUE (running.getChildFile ("Kit").createDirectory().wasOk());
+    ASSERT_TRUE (samples.getChildFile ("Kick.wav").copyFileTo (running.getChildFile ("Kit/Copied Kick.wav")));
+    ASSERT_TRUE (samples.getChildFile ("Kick.wav").copyFileTo (out.getChildFile ("Listed Kick.wav")));
+    processor.setSampleFolder (out);
+    ASSERT_TRUE (processor.sampleFiles.contains (out.getChildFile ("Listed Kick.wav").getFullPathName())) << processor.sampleFiles.joinIntoString ("\n");
+
+    for (const auto& file : processor.sampleFiles)
+        EXPECT_FALSE (file.contains (ExportStaging::folderPrefix)) << file;
 }

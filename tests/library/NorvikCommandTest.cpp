@@ -344,10 +344,11 @@ TEST_F (NorvikCommand, ErrorsGoToStandardErrorWithAFailingStatus)
     const auto badKit = temporary.getChild ("bad.json");
     badKit.replaceWithText ("[1, 2]");
     const auto out = temporary.getChild ("out.wav").getFullPathName();
+    ASSERT_TRUE (juce::File (out).create().wasOk());
     const auto folder = samples.getFullPathName();
     const auto missing = temporary.getChild ("missing").getFullPathName();
 
-    struct Case { juce::StringArray arguments; const char* message; };
+    struct Case { juce::StringArray arguments; juce::String message; };
     const Case cases[] = {
         { {}, "no command" },
         { { "frobnicate" }, "unknown command frobnicate" },
@@ -362,12 +363,21 @@ TEST_F (NorvikCommand, ErrorsGoToStandardErrorWithAFailingStatus)
         { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--kit", badKit.getFullPathName() }, "not a kit file" },
         { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--kit", "No Such Kit" }, "no kit named No Such Kit" },
         { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", missing + "/out.wav" }, "cannot write" },
+        { { "render", "--folder", missing, "--midi", midi.getFullPathName(), "--out", out }, "no such folder: " + missing + " (given as --folder)" },
         { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--rate", "fast" }, "--rate" },
         { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--block", "0" }, "--block" },
         { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--seed" }, "--seed needs a value" },
         { { "export", "--folder", folder, "--out", temporary.getFolder().getFullPathName() }, "needs --format" },
         { { "export", "--folder", folder, "--format", "akai", "--out", temporary.getFolder().getFullPathName() }, "--format must be" },
-        { { "export", "--folder", folder, "--format", "sfz", "--out", missing }, "no such folder" },
+        { { "export", "--folder", folder, "--format", "sfz", "--out", missing + "/deeper" }, "no such folder: " + missing + " (to hold --out " },
+        { { "export", "--folder", folder, "--format", "sfz", "--out", out }, "--out names a file, not a folder: " + out },
+        { { "export", "--folder", folder, "--format", "hydrogen", "--out", temporary.getFolder().getFullPathName(), "--rate", "44100" }, "--rate 44100 applies to --format samples only" },
+        { { "export", "--folder", folder, "--format", "sfz", "--out", temporary.getFolder().getFullPathName(), "--name", ".." }, "--name \"..\" leaves nothing" },
+        { { "export", "--folder", folder, "--format", "sfz", "--out", temporary.getFolder().getFullPathName(), "--name", "." }, "--name \".\" leaves nothing" },
+        { { "export", "--folder", folder, "--format", "sfz", "--out", temporary.getFolder().getFullPathName(), "--name", "  " }, "--name \"  \" leaves nothing" },
+        { { "export", "--folder", folder, "--format", "sfz", "--out", temporary.getFolder().getFullPathName(), "--seed", "1", "--seed=2" }, "option --seed given twice: 1 and 2" },
+        { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--seed", "9223372036854775808" }, "--seed must be a whole number from -9223372036854775808 to 9223372036854775807, not 9223372036854775808" },
+        { { "render", "--folder", folder, "--midi", midi.getFullPathName(), "--out", out, "--rate", "44100", "--rate", "44100" }, "option --rate given twice" },
         { { "export", "--folder", missing, "--format", "sfz", "--out", temporary.getFolder().getFullPathName() }, "no such folder" },
         { { "export", "--folder", folder, "--format", "sfz", "--out", "/proc" }, "cannot write in /proc" },
         { { "export", "--folder", temporary.getChild ("home").getFullPathName(), "--format", "samples", "--out", temporary.getFolder().getFullPathName() }, "no pad has a sample that sounds" },
@@ -602,6 +612,91 @@ TEST_F (NorvikRender, ExportWritesEachFormatUnderAFreeNameAndSaysWhatItLeftOut)
     }
 
     EXPECT_EQ (exports.getChildFile ("Live Set (3)").getNumberOfChildFiles (juce::File::findFiles, "*.wav"), 11);
+}
+
+TEST_F (NorvikRender, ALockedPadOfAKitKeepsItsFileOrIsLeftOutAndNamedNeverFilledAtRandom)
+{
+    // Every pad locked; the first five are broken each in its own way.
+    const auto gone = samples.getChildFile ("gone/Kick.wav");
+    const auto truncated = temporary.getChild ("Truncated.wav");
+    writeHit (truncated, 48000);
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (truncated.loadFileAsData (whole));
+    ASSERT_TRUE (truncated.replaceWithData (whole.getData(), 2000));
+    const auto empty = temporary.getChild ("Empty.wav");
+    ASSERT_TRUE (empty.create().wasOk());
+    const auto silent = temporary.getChild ("Silent.wav");
+    ASSERT_TRUE (TestAudioFiles::write (silent, 1, 4800, 48000.0, TestAudioFiles::constant (0.0f), 16));
+
+    KitDocument kit;
+    kit.gmKit = true;
+    kit.pads.resize (12);
+    kit.pads[0].samplePath = gone.getFullPathName();
+    kit.pads[1].samplePath = truncated.getFullPathName();
+    kit.pads[2].samplePath = empty.getFullPathName();
+    kit.pads[3].samplePath = silent.getFullPathName();
+
+    for (size_t pad = 5; pad < 12; ++pad)
+        kit.pads[pad].samplePath = samples.getChildFile ("Hit " + juce::String (pad) + ".wav").getFullPathName();
+
+    for (auto& pad : kit.pads)
+        pad.locked = true;
+
+    const auto kitFile = temporary.getChild ("Broken.json");
+    ASSERT_TRUE (kitFile.replaceWithText (kit.toJson()));
+
+    struct Case { int pad; juce::String reason; };
+    const Case leftOut[] = {
+        { 1, "sample missing: " + gone.getFullPathName() },
+        { 2, "cannot read " + truncated.getFullPathName() },
+        { 3, "cannot read " + empty.getFullPathName() },
+        { 4, "silent sample: " + silent.getFullPathName() },
+        { 5, "no sample" },
+    };
+
+    // --out is made when the folder it goes in is there.
+    const auto exports = temporary.getChild ("new folder");
+    juce::StringArray firstRun;
+
+    for (int run = 0; run < 3; ++run)
+    {
+        SCOPED_TRACE ("run " + juce::String (run + 1));
+        const auto result = NorvikCommand::run ({ "export", "--folder", samples.getFullPathName(), "--format", "samples", "--kit",
+                                                  kitFile.getFullPathName(), "--gm-kit", "--out", exports.getFullPathName() });
+        ASSERT_EQ (result.exitStatus, 0) << result.err;
+
+        for (const auto& c : leftOut)
+            EXPECT_TRUE (linesOf (result.out).contains ("left out pad " + juce::String (c.pad) + ": " + c.reason)) << c.pad << "\n" << result.out;
+
+        const auto folder = exports.getChildFile (run == 0 ? "Broken" : "Broken (" + juce::String (run + 1) + ")");
+        juce::StringArray files;
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.wav"))
+            files.add (file.getFileName() + " " + juce::String (file.getSize()));
+        files.sort (false);
+
+        EXPECT_EQ (files.size(), 7) << files.joinIntoString ("\n");
+        if (run == 0)
+            firstRun = files;
+        else
+            EXPECT_EQ (files, firstRun) << "the same files every run";
+    }
+
+    // The render keeps the same pads silent and says which; a seed of 19 digits is a seed.
+    writeMidi (midi, { { 0, 36 } });
+    const auto rendered = render ({ "--kit", kitFile.getFullPathName(), "--gm-kit", "--seed", "9223372036854775807" });
+    ASSERT_EQ (rendered.exitStatus, 0) << rendered.err;
+    const auto errors = linesOf (rendered.err);
+    EXPECT_TRUE (errors.contains ("norvik: pad 1 is silent: sample missing: " + gone.getFullPathName())) << rendered.err;
+    EXPECT_TRUE (errors.contains ("norvik: pad 2 is silent: cannot read " + truncated.getFullPathName())) << rendered.err;
+    EXPECT_TRUE (errors.contains ("norvik: pad 3 is silent: cannot read " + empty.getFullPathName())) << rendered.err;
+    EXPECT_TRUE (errors.contains ("norvik: pad 5 is silent: the kit gives it no sample")) << rendered.err;
+    EXPECT_TRUE (linesOf (rendered.out)[0].endsWith (gone.getFullPathName())) << "the kit's reference is kept:\n" << rendered.out;
+
+    auto reader = readOutput();
+    ASSERT_NE (reader, nullptr);
+    juce::AudioBuffer<float> audio (2, static_cast<int> (reader->lengthInSamples));
+    reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+    EXPECT_EQ (audio.getMagnitude (0, audio.getNumSamples()), 0.0f) << "the kick's pad plays nothing";
 }
 
 TEST_F (NorvikCommand, TogetherKeepsTheKitInOnePackAroundTheKitsLockedPad)
