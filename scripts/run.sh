@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up this machine, builds Norvik, installs the plug-ins for the user's hosts
-# (~/.vst3, ~/.lv2) and the norvik command (~/.local/bin), and starts the standalone app.
+# (~/.vst3, ~/.lv2), the norvik command and the standalone app (~/.local/bin, and the desktop's
+# application menu), and starts the standalone app.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,12 +14,6 @@ export CCACHE_NOHASHDIR=1
 cmake --build build --target Norvik_VST3 Norvik_LV2 Norvik_Standalone norvik
 
 artefacts=build/Norvik_artefacts/RelWithDebInfo
-mkdir -p "$HOME/.vst3" "$HOME/.lv2"
-rm -rf "$HOME/.vst3/Norvik.vst3" "$HOME/.lv2/Norvik.lv2"
-cp -R "$artefacts/VST3/Norvik.vst3" "$HOME/.vst3/"
-cp -R "$artefacts/LV2/Norvik.lv2" "$HOME/.lv2/"
-mkdir -p "$HOME/.local/bin"
-install -m 755 build/cli/norvik "$HOME/.local/bin/norvik"
-echo "Installed $HOME/.vst3/Norvik.vst3, $HOME/.lv2/Norvik.lv2 and $HOME/.local/bin/norvik"
+./scripts/install.sh "$artefacts" build/cli/norvik "$HOME"
 
-exec "$artefacts/Standalone/Norvik" "$@"
+exec "$HOME/.local/bin/norvik-standalone" "$@"

@@ -8,7 +8,7 @@
     toggles the lock; a press anywhere else asks for the pad to be auditioned, and a drag from
     there past dragOutDistance asks, once per press, for the pad to be dragged out. The pad's own
     timer ends its two short highlights (trigger flash and randomize highlight). */
-class PadComponent : public juce::Component, private juce::Timer
+class PadComponent : public juce::Component, public juce::SettableTooltipClient, private juce::Timer
 {
 public:
     static constexpr int triggerFlashMs = 120;

@@ -84,6 +84,7 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     addChildComponent (mixerView);
 
     undoControls.addTo (*this);
+    describeControls();
 
     {
         const juce::ScopedLock padStateReader (audioProcessor.padStateLock);
@@ -102,6 +103,21 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
 
     setSize (windowWidth, windowHeight);
     startTimer (refreshIntervalMs);
+}
+
+void PluginEditor::describeControls()
+{
+    randomizeButton.setTooltip ("Randomize: a new sample on every unlocked pad (Undo takes it back)");
+    lockAllButton.setTooltip ("Lock every pad, so Randomize keeps them all; click again to unlock them all");
+    loadSamplesButton.setTooltip ("Choose the folder of drum samples the pads pick from");
+    padMenuButton.setTooltip ("Mixer, GM kit mode, each pad's role, Similar sound, Never pick, export and more");
+    mixerButton.setTooltip ("Shows the mixer; click again to go back to the pads");
+    undoButton.setTooltip ("Undo the last change to the pads (Ctrl+Z)");
+    redoButton.setTooltip ("Redo what Undo took back (Ctrl+Shift+Z)");
+    kitSelector.setTooltip ("Your saved kits: choose one to load it");
+    saveKitButton.setTooltip ("Save these twelve pads as a kit under a name");
+    deleteKitButton.setTooltip ("Delete the kit shown in the selector");
+    welcomeDropZoneButton.setTooltip ("Click to choose a folder of drum samples, or drop one here");
 }
 
 PluginEditor::~PluginEditor()
@@ -230,11 +246,39 @@ void PluginEditor::showPadStates()
         pads[i]->setSampleMissing (audioProcessor.padSampleMissing[i]);
         pads[i]->setRoleTag (audioProcessor.padRoles[i].has_value() ? PadRoles::readableName (audioProcessor.padRoles[i]) : juce::String(),
                              audioProcessor.padRoleFellBack[i]);
+        pads[i]->setTooltip (padTooltipOf (i).text());
     }
 
     updateGlobalLockButton();
     updateGlobalLockButtonLabel();
     mixerView.showPads();
+}
+
+PadTooltip PluginEditor::padTooltipOf (int pad)
+{
+    PadTooltip tip;
+    tip.noteName = PadNotes::nameOf (pad);
+    tip.samplePath = audioProcessor.padSamplePaths[pad];
+    tip.missing = audioProcessor.padSampleMissing[pad];
+
+    if (tip.samplePath.isEmpty())
+        return tip;
+
+    if (const auto corrected = audioProcessor.categoryCorrections.find (tip.samplePath))
+    {
+        tip.category = *corrected;
+        tip.categoryKnownBy = "your correction";
+    }
+    else if (const auto known = audioProcessor.sampleCatalogue.find (tip.samplePath); known.has_value() && SampleCatalogue::knowsCategory (*known))
+    {
+        tip.category = known->category;
+        tip.categoryKnownBy = known->source == CategorySource::name ? "its name" : known->source == CategorySource::folder ? "its folder" : "its sound";
+    }
+
+    if (const auto rate = audioProcessor.getSampleRate(); rate > 0.0)
+        tip.lengthSeconds = audioProcessor.padLengths[pad] / rate;
+
+    return tip;
 }
 
 void PluginEditor::showBackgroundLoads()

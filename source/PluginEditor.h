@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PadComponent.h"
+#include "editor/PadTooltip.h"
 #include "ValtorineAudioProcessor.h"
 #include "editor/KitBar.h"
 #include "editor/BackgroundWorkWatcher.h"
@@ -64,6 +65,9 @@ public:
     void chooseSampleFolder();
 
     void updateGlobalLockButton();
+    /** What pad's hover text says of its sample. */
+    PadTooltip padTooltipOf (int pad);
+    void describeControls();
     void updateGlobalLockButtonLabel();
     void markKitAsEdited();
 
@@ -102,6 +106,8 @@ public:
     void askToDeleteKit();
 
     ValtorineAudioProcessor& audioProcessor;
+    /** Shows every control's tooltip, and each pad's, over the window. */
+    juce::TooltipWindow tooltipWindow { this, 700 };
 
     /** The drop zone and its text until a folder is chosen; the folder chooser. */
     WelcomeScreen welcome { [this] (const juce::File& folder) { loadFolderAndShowUI (folder); } };

@@ -116,6 +116,17 @@ MixerStrip::MixerStrip (int padIndex, MixChangeRecorder& r) : pad (padIndex), re
 
     addAndMakeVisible (meter);
 
+    level.setTooltip ("Level of this pad in dB; double-click for 0 dB");
+    pan.setTooltip ("Pan: left to right; double-click for the centre");
+    tune.setTooltip ("Tune in semitones; double-click for none");
+    cents.setTooltip ("Fine tune in cents; double-click for none");
+    length.setTooltip ("Length: cuts the sample short with a fade; double-click for its whole length");
+    velocity.setTooltip ("How much a note's velocity changes the level: 0 % plays every hit at full level");
+    reverse.setTooltip ("Plays the sample backwards");
+    mute.setTooltip ("Mute this pad");
+    solo.setTooltip ("Solo: only soloed pads sound");
+    choke.setTooltip ("Choke group: a pad cuts the others of its group short, as an open hat is cut by the closed one");
+
     // Every slider's text comes from its function: refresh them now that they are set.
     for (auto* slider : { &level, &pan, &tune, &cents, &length, &velocity })
         slider->updateText();

@@ -8,6 +8,7 @@ MixerView::MixerView (const MixerPads& p, MixChangeRecorder& r) : pads (p), reco
 
     matchLevels.setWantsKeyboardFocus (false);
     matchLevels.onClick = [this] { recorder.setMatchLevels (matchLevels.getToggleState()); };
+    matchLevels.setTooltip ("Match levels: trims each pad so kicks, snares and hats sound as loud as one another");
     addAndMakeVisible (matchLevels);
 
     outputLabel.setText ("Output", juce::dontSendNotification);

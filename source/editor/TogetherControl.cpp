@@ -21,7 +21,11 @@ TogetherControl::TogetherControl (Callbacks callbacksToUse) : callbacks (std::mo
     amount.setNumDecimalPlacesToDisplay (0);
     amount.setTextValueSuffix (" %");
     amount.setDoubleClickReturnValue (true, TogetherAmount::none);
-    amount.setTooltip ("How much of a roll stays within one pack");
+    amount.setTooltip ("Together: how much of a roll comes from one pack. 0 %: every pad from anywhere in the folder; "
+                       "100 %: the whole roll from one kit. Drag to set it, double-click for 0 %");
+    // A click on the bar sets the value and a double-click resets it: the value is not typed in,
+    // or the first click of a double-click would open a text field the second lands in.
+    amount.setTextBoxIsEditable (false);
     amount.setColour (juce::Slider::trackColourId, juce::Colour (0xff3a6ea5));
     amount.setColour (juce::Slider::backgroundColourId, juce::Colour (0xff161616));
     amount.setColour (juce::Slider::textBoxTextColourId, juce::Colours::white);

@@ -531,3 +531,78 @@ TEST_F (EditorEditedMark, ANewWindowStartsUnmarked)
     EXPECT_EQ (e.currentKitName, "untitled kit");
     EXPECT_FALSE (e.kitEdited);
 }
+
+//==============================================================================
+// Controls that explain themselves
+
+using EditorTooltips = EditorFixture;
+
+TEST_F (EditorTooltips, EveryControlOfThePadsAndTheMixerHasATooltipAndEachPadNamesItsWholeFile)
+{
+    const auto folder = makeSampleFolder ("Drums", 14);
+    processor.setSampleFolder (folder);
+    auto& e = openEditor();
+
+    auto tooltipWindows = 0;
+    for (auto* child : e.getChildren())
+        tooltipWindows += dynamic_cast<juce::TooltipWindow*> (child) != nullptr ? 1 : 0;
+    EXPECT_EQ (tooltipWindows, 1) << "the window shows its own tooltips, in a host too";
+
+    // Every control a user can press, turn or choose from, in the pad view and in the mixer.
+    const std::function<void (juce::Component&)> expectTooltips = [&] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (! child->isVisible())
+                continue;
+
+            const auto isControl = dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr
+                                || dynamic_cast<juce::ComboBox*> (child) != nullptr;
+
+            if (auto* client = dynamic_cast<juce::TooltipClient*> (child); isControl && client != nullptr)
+                EXPECT_TRUE (client->getTooltip().isNotEmpty()) << "no tooltip on " << child->getName() << " in " << parent.getName()
+                                                               << " at " << child->getBounds().toString();
+
+            if (dynamic_cast<juce::Slider*> (child) == nullptr && dynamic_cast<juce::ComboBox*> (child) == nullptr)
+                expectTooltips (*child);
+        }
+    };
+
+    expectTooltips (e);
+    e.padMenu.handle (PadMenu::mixerItem);
+    ASSERT_TRUE (e.mixerView.isVisible());
+    expectTooltips (e);
+    e.padMenu.handle (PadMenu::mixerItem);
+
+    for (int pad = 0; pad < PluginEditor::numPads; ++pad)
+    {
+        const auto tip = e.pads[pad]->getTooltip();
+        EXPECT_TRUE (tip.startsWith (juce::File (processor.padSamplePaths[pad]).getFileName())) << tip;
+        EXPECT_TRUE (tip.contains ("Pack: Drums")) << tip;
+    }
+}
+
+TEST_F (EditorTooltips, AClickOnTheTogetherBarReachesTheBarSoADoubleClickResetsIt)
+{
+    processor.setSampleFolder (makeSampleFolder ("Drums", 14));
+    processor.setTogether (70);
+    auto& e = openEditor();
+    auto& bar = e.togetherControl.amount;
+    e.togetherControl.showCurrent();
+
+    // What the mouse meets at the bar's middle: the bar's value, which hands its clicks to the bar
+    // and never opens a text field, so the second click of a double-click lands on the bar too.
+    auto* underMouse = bar.getComponentAt (bar.getLocalBounds().getCentre());
+    ASSERT_NE (underMouse, nullptr);
+
+    if (auto* value = dynamic_cast<juce::Label*> (underMouse))
+        EXPECT_FALSE (value->isEditableOnSingleClick() || value->isEditableOnDoubleClick());
+    else
+        EXPECT_EQ (underMouse, &bar);
+
+    bar.mouseDoubleClick ({ juce::Desktop::getInstance().getMainMouseSource(), bar.getLocalBounds().getCentre().toFloat(),
+                            juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &bar, &bar,
+                            juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 2, false });
+    EXPECT_EQ (processor.getTogether(), 0);
+    EXPECT_TRUE (bar.getTooltip().contains ("double-click for 0 %")) << bar.getTooltip();
+}
