@@ -127,6 +127,8 @@ fi
 echo "editor at $x,$y"
 fail() { echo "$1 (screenshots of the pads in $out)"; exit 1; }
 
+# The pointer rests outside the window: over a pad it would show the pad's tooltip after a moment.
+xdotool mousemove 0 0
 loaded="$(settled_pads_other_than loaded none)" || fail "the app did not open on the pad view"
 
 # A lock comes first: pads take no keyboard focus, so the window must pass it to the editor.
@@ -136,7 +138,7 @@ changed_pads locked "$loaded" >/dev/null || fail "a click on the first pad's pad
 xdotool key ctrl+z
 wait_for_pads after-lock-ctrl-z "$loaded" || fail "Ctrl+Z did not undo the lock, the first change since the app opened"
 
-xdotool mousemove $((x + 80)) $((y + 416)) click 1 # the Randomize dice
+xdotool mousemove $((x + 80)) $((y + 416)) click 1 mousemove 0 0 # the Randomize dice, then away from its tooltip
 randomized="$(settled_pads_other_than randomized "$loaded")" || fail "Randomize did not change the pads"
 
 # XTEST key events go to the window with the X input focus, which the click gave the app.
