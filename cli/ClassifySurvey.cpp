@@ -17,18 +17,12 @@ void surveyRoot (SampleIndexDatabase& index, const juce::File& root, bool useNam
 
     for (auto& [path, knowledge] : surveyed->catalogued)
     {
-        // The survey lists what the index did not know in its own order, as not analysed.
+        // The survey lists what the index did not know in its own order, as not analysed. A file
+        // its names settle is decoded too: a silent one is other, whatever it is called.
         if (! knowledge.analysed)
         {
             jassert (toAnalyse != surveyed->toAnalyse.end() && toAnalyse->path == path);
-            auto& pending = *toAnalyse++;
-            const auto byName = useNames ? pending.byName : std::nullopt;
-            std::optional<CategoryDecision::Result> known;
-
-            if (! CategoryDecision::needsSound (byName))
-                known = CategoryDecision::Result { byName->category, byName->source };
-
-            files.push_back ({ std::move (pending), known });
+            files.push_back ({ std::move (*toAnalyse++), std::nullopt });
             continue;
         }
 

@@ -8,8 +8,8 @@
 class SampleIndexDatabase;
 
 /** The part of classify that decodes nothing: every sample file below the folders, in scan
-    order, with its category where the names or the sample index already settle it. The index is
-    read and kept by the library's own rules (LibrarySurvey), as the plug-in and render do. */
+    order, with its category where the sample index already knows the file. The index is read
+    and kept by the library's own rules (LibrarySurvey), as the plug-in and render do. */
 class ClassifySurvey
 {
 public:
@@ -19,7 +19,7 @@ public:
             made with the names even when they are ignored, since the index keeps the category
             the plug-in would give. */
         LibrarySurvey::FileToAnalyse file;
-        /** Set when nothing needs decoding. */
+        /** Set when the index knows the file: nothing needs decoding. */
         std::optional<CategoryDecision::Result> known;
     };
 

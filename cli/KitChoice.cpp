@@ -32,7 +32,9 @@ std::variant<KitChoice::Options, int> KitChoice::readOptions (const ParsedArgume
 
 void KitChoice::fill (ValtorineAudioProcessor& processor, const Options& options, const std::optional<KitDocument>& kit)
 {
-    if (options.gmKit || options.together > 0)
+    // A seed's kit too waits for the analysis: no pick takes a silent file once it is known,
+    // so a pick made earlier would depend on how far the analysis had got.
+    if (options.gmKit || options.together > 0 || options.seed.has_value())
         fillAnalysed (processor, options.folder, options.seed, kit, options.gmKit, options.together);
     else
         fill (processor, options.folder, options.seed, kit);

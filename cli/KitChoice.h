@@ -33,7 +33,8 @@ public:
         reported (CommandErrors) and its exit status given instead. */
     static std::variant<Options, int> readOptions (const ParsedArguments& parsed);
 
-    /** fill, or fillAnalysed where the mode or Together need the folder's categories. */
+    /** fill, or fillAnalysed where the mode or Together need the folder's categories, or a seed
+        needs to know which files are silent. */
     static void fill (ValtorineAudioProcessor& processor, const Options& options, const std::optional<KitDocument>& kit);
 
     /** The kit's locked pads that play nothing, one line each with the reason: a locked pad keeps
@@ -44,14 +45,16 @@ public:
         kits folder. */
     static ReadKit read (const juce::String& nameOrFile);
 
-    /** Fills the processor's pads from folder, by picks that depend only on seed and the folder's
-        files when a seed is given; then applies kit, if any, over them. */
+    /** Fills the processor's pads from folder at once, then applies kit, if any, over them.
+        Only files already known to be silent are passed over, so seeded picks would depend on
+        how far the analysis had got: fillAnalysed's depend only on the seed and the files. */
     static void fill (ValtorineAudioProcessor& processor, const juce::File& folder,
                       std::optional<juce::int64> seed, const std::optional<KitDocument>& kit);
 
-    /** fill for GM kit mode or a kit kept together (together, 0 to 100 %): the picks go by the
-        files' categories, which needs the folder analysed to the end first. Kept together, a
-        kit's unlocked pads are rolled again around its locked ones. */
+    /** fill for GM kit mode, a kit kept together (together, 0 to 100 %) or a seed: the picks go
+        by the files' categories and pass over silent files, which needs the folder analysed to
+        the end first. Kept together, a kit's unlocked pads are rolled again around its locked
+        ones. */
     static void fillAnalysed (ValtorineAudioProcessor& processor, const juce::File& folder,
                               std::optional<juce::int64> seed, const std::optional<KitDocument>& kit, bool gmKit,
                               int together);

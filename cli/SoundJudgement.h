@@ -4,7 +4,7 @@
 
 #include <optional>
 
-/** A sample's sound, analysed for the files whose names leave their category open. */
+/** A sample's sound, analysed for the files the sample index does not know yet. */
 class SoundJudgement
 {
 public:

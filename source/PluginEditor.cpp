@@ -1,7 +1,9 @@
 #include "PluginEditor.h"
 
 #include "editor/EmbeddedPicture.h"
+#include "editor/PadCategoryTag.h"
 #include "editor/PadPictures.h"
+#include "editor/PlainFont.h"
 #include "editor/WindowStyle.h"
 #include "picking/SampleRelinker.h"
 #include "playing/PadNotes.h"
@@ -71,6 +73,16 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     addAndMakeVisible (lockAllLabel);
     setUpLabel (loadSamplesLabel, "Load Samples");
     addAndMakeVisible (loadSamplesLabel);
+    setUpLabel (packLabel, {}, juce::Justification::centredLeft);
+    packLabel.setFont (PlainFont::withHeight (14.0f));
+    packLabel.setColour (juce::Label::textColourId, juce::Colour (0xffc8d8c4));
+    addAndMakeVisible (packLabel);
+    setUpLabel (togetherHint, "0 %: any pack\n100 %: one kit");
+    togetherHint.setFont (PlainFont::withHeight (12.0f));
+    togetherHint.setColour (juce::Label::textColourId, juce::Colour (0xffa8b8a4));
+    togetherHint.setJustificationType (juce::Justification::centredTop);
+    togetherHint.setBorderSize ({});
+    addAndMakeVisible (togetherHint);
 
     setUpTextButton (padMenuButton);
     addChildComponent (padMenuButton);
@@ -131,7 +143,7 @@ void PluginEditor::showWelcomeScreen (bool shouldShow)
     showPadArea (! shouldShow);
 
     for (auto* padViewChild : std::initializer_list<juce::Component*> {
-             &loadSamplesButton, &loadSamplesLabel, &randomizeButton, &randomizeLabel, &togetherControl,
+             &loadSamplesButton, &loadSamplesLabel, &randomizeButton, &randomizeLabel, &togetherControl, &togetherHint, &packLabel,
              &lockAllButton, &lockAllLabel, &versionLabel, &headerRightLabel,
              &kitSelector, &saveKitButton, &deleteKitButton, &undoButton, &redoButton, &padMenuButton })
         padViewChild->setVisible (! shouldShow);
@@ -190,6 +202,8 @@ void PluginEditor::resized()
     randomizeButton.setBounds (64, 398, 32, 37);
     randomizeLabel.setBounds (30, 439, 100, 20);
     togetherControl.setBounds (30, 478, 100, 46);
+    togetherHint.setBounds (30, 528, 100, 30);
+    packLabel.setBounds (160, 66, 864, 20);
     lockAllButton.setBounds (64, 619, 32, 43);
     lockAllLabel.setBounds (30, 666, 100, 20);
     undoButton.setBounds (30, 710, 48, 24);
@@ -212,8 +226,19 @@ void PluginEditor::timerCallback()
 {
     notices.tick();
     showStateRestoredByHost();
-    notices.showAnalysis (audioProcessor.analysisProgress(), audioProcessor.sampleIndexProblem(), audioProcessor.folderLoaded);
+    const auto analysis = audioProcessor.analysisProgress();
+    notices.showAnalysis (analysis, audioProcessor.sampleIndexProblem(), audioProcessor.folderLoaded);
     showBackgroundLoads();
+
+    // The library tells what files are as it analyses them: the pads' texts follow, about twice
+    // a second rather than on every tick.
+    if (analysis.running != analysisLastShown.running
+        || (analysis.analysed != analysisLastShown.analysed && ++ticksSinceCategoriesShown >= categoryRefreshTicks))
+    {
+        analysisLastShown = analysis;
+        ticksSinceCategoriesShown = 0;
+        showPadCategories();
+    }
 
     if (mixerView.isVisible())
     {
@@ -244,14 +269,56 @@ void PluginEditor::showPadStates()
         pads[i]->setLocked (audioProcessor.padLocked[i]);
         pads[i]->setSampleName (audioProcessor.padSampleNames[i]);
         pads[i]->setSampleMissing (audioProcessor.padSampleMissing[i]);
-        pads[i]->setRoleTag (audioProcessor.padRoles[i].has_value() ? PadRoles::readableName (audioProcessor.padRoles[i]) : juce::String(),
-                             audioProcessor.padRoleFellBack[i]);
-        pads[i]->setTooltip (padTooltipOf (i).text());
     }
+
+    showPadCategories();
 
     updateGlobalLockButton();
     updateGlobalLockButtonLabel();
     mixerView.showPads();
+}
+
+void PluginEditor::showPadCategories()
+{
+    // A host restoring on its own thread holds the pads: look again next tick rather than wait.
+    const juce::ScopedTryLock padStateReader (audioProcessor.padStateLock);
+
+    if (! padStateReader.isLocked())
+        return;
+
+    const auto rollPack = audioProcessor.lastRollPack();
+    packLabel.setText (packLineOf (rollPack), juce::dontSendNotification);
+
+    for (int i = 0; i < numPads; ++i)
+    {
+        const auto& path = audioProcessor.padSamplePaths[i];
+        const auto tag = PadCategoryTag::of (audioProcessor.padRoles[i], audioProcessor.padRoleFellBack[i],
+                                             path.isEmpty() ? std::nullopt : audioProcessor.categoryOf (path), audioProcessor.padLocked[i]);
+        pads[i]->setRoleTag (tag.text, tag.fellBack);
+        auto tip = padTooltipOf (i);
+        tip.fromOutsideThePack = (rollPack.fromElsewhere & (1u << i)) != 0;
+        pads[i]->setTooltip (tip.text());
+    }
+}
+
+juce::String PluginEditor::packLineOf (const KitRollPlanner::RollPack& pack)
+{
+    if (pack.name.isEmpty() || audioProcessor.getTogether() == 0)
+        return {};
+
+    juce::StringArray elsewhere;
+
+    for (int pad = 0; pad < numPads; ++pad)
+        if ((pack.fromElsewhere & (1u << pad)) != 0)
+            elsewhere.add (PadNotes::nameOf (pad));
+
+    auto line = "Rolled from " + pack.name;
+
+    if (! elsewhere.isEmpty())
+        line << "; pad" << (elsewhere.size() > 1 ? "s " : " ") << elsewhere.joinIntoString (", ")
+             << " from elsewhere (the pack has no file for " << (elsewhere.size() > 1 ? "them" : "it") << ")";
+
+    return line;
 }
 
 PadTooltip PluginEditor::padTooltipOf (int pad)

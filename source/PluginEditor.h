@@ -67,6 +67,13 @@ public:
     void updateGlobalLockButton();
     /** What pad's hover text says of its sample. */
     PadTooltip padTooltipOf (int pad);
+    /** Each pad's role or file category at its top left, and its hover text. */
+    void showPadCategories();
+    /** The pack line's text for the last roll: empty at 0 % Together. */
+    juce::String packLineOf (const KitRollPlanner::RollPack& pack);
+    LibraryAnalyser::Progress analysisLastShown;
+    int ticksSinceCategoriesShown = 0;
+    static constexpr int categoryRefreshTicks = 15;
     void describeControls();
     void updateGlobalLockButtonLabel();
     void markKitAsEdited();
@@ -130,6 +137,11 @@ public:
     juce::Label randomizeLabel;
     juce::Label lockAllLabel;
     juce::Label loadSamplesLabel;
+    /** Above the pads: the pack the last roll above 0 % Together came from, and the pads it
+        filled from elsewhere. */
+    juce::Label packLabel;
+    /** Under Together: what its two ends mean. */
+    juce::Label togetherHint;
     juce::ImageButton& welcomeDropZoneButton { welcome.dropZoneButton };
     juce::Label& welcomeTitleLabel { welcome.titleLabel };
     juce::Label& welcomeSubfoldersLabel { welcome.subfoldersLabel };

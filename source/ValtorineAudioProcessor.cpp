@@ -355,6 +355,30 @@ void ValtorineAudioProcessor::rerollUnlockedPads()
     rerollPads (padPicks.unlockedPads());
 }
 
+std::uint32_t ValtorineAudioProcessor::rollPadsIntoTheirRoles()
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    const auto outside = padPicks.padsOutsideTheirRoles();
+    const auto unlocked = padPicks.unlockedPads();
+
+    if ((outside & unlocked) != 0)
+        rerollPads (outside & unlocked);
+
+    return outside & ~unlocked;
+}
+
+std::uint32_t ValtorineAudioProcessor::padsOutsideTheirRoles()
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+    return padPicks.padsOutsideTheirRoles();
+}
+
+KitRollPlanner::RollPack ValtorineAudioProcessor::lastRollPack()
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+    return padPicks.lastRollPack();
+}
+
 void ValtorineAudioProcessor::rerollPads (std::uint32_t pads)
 {
     const juce::ScopedLock padStateWriter (padStateLock);

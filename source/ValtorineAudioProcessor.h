@@ -79,6 +79,14 @@ public:
     /** Re-rolls every unlocked pad: each picks as loadRandomSample does, then all load in
         parallel. Randomize. */
     void rerollUnlockedPads();
+    /** Re-rolls the unlocked pads whose file is known to be of another category than their role
+        (padPicks.padsOutsideTheirRoles), as turning GM kit mode on asks; gives the locked pads
+        left outside their roles, one bit each. */
+    std::uint32_t rollPadsIntoTheirRoles();
+    /** The pads with a role whose file is known to be of another category, one bit each. */
+    std::uint32_t padsOutsideTheirRoles();
+    /** The pack the last roll above 0 % Together drew, and the pads it filled from elsewhere. */
+    KitRollPlanner::RollPack lastRollPack();
     /** Decodes the whole file into the pad, converted to the host's rate. A file that cannot be
         decoded leaves the pad as it was and gives false. */
     bool loadSampleFromFile (int padIndex, const juce::File& file);

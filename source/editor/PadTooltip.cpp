@@ -21,7 +21,8 @@ juce::String PadTooltip::text() const
     if (category.has_value())
         lines.add (juce::String (DrumCategories::identifier (*category)) + (categoryKnownBy.isNotEmpty() ? ", by " + categoryKnownBy : juce::String()));
 
-    lines.add ("Pack: " + file.getParentDirectory().getFileName());
+    lines.add ("Pack: " + file.getParentDirectory().getFileName()
+               + (fromOutsideThePack ? " (from outside the roll's pack, which has no file for this pad)" : juce::String()));
 
     auto details = file.getFileExtension().trimCharactersAtStart (".").toUpperCase();
 

@@ -19,6 +19,8 @@ struct PadTooltip
     /** How the category is known: "its name", "its sound", "your correction", ... */
     juce::String categoryKnownBy;
     double lengthSeconds = 0.0;
+    /** The last roll drew a pack and took this pad's file from outside it. */
+    bool fromOutsideThePack = false;
 
     juce::String text() const;
 };

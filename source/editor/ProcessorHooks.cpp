@@ -8,7 +8,14 @@ static_assert (MixerPads::numPads == ValtorineAudioProcessor::numPads && PadMenu
 
 PadMenuActions::Pads padChanges (ValtorineAudioProcessor& p)
 {
-    return { [&p] (bool on) { p.setGmKitMode (on); },
+    // Turned on, the mode's roles take the pads whose files are plainly of another kind.
+    return { [&p] (bool on)
+             {
+                 p.setGmKitMode (on);
+
+                 if (on)
+                     p.rollPadsIntoTheirRoles();
+             },
              [&p] (int pad, PadRole role) { p.setPadRole (pad, role); },
              [&p] (int pad) { p.loadSimilarSample (pad); },
              [&p] (int pad) { p.neverPickPadSample (pad); },

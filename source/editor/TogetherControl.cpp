@@ -26,7 +26,8 @@ TogetherControl::TogetherControl (Callbacks callbacksToUse) : callbacks (std::mo
     // A click on the bar sets the value and a double-click resets it: the value is not typed in,
     // or the first click of a double-click would open a text field the second lands in.
     amount.setTextBoxIsEditable (false);
-    amount.setColour (juce::Slider::trackColourId, juce::Colour (0xff3a6ea5));
+    // The window's green, darkened so the white value stays readable on it.
+    amount.setColour (juce::Slider::trackColourId, juce::Colour (0xff2f7a22));
     amount.setColour (juce::Slider::backgroundColourId, juce::Colour (0xff161616));
     amount.setColour (juce::Slider::textBoxTextColourId, juce::Colours::white);
     amount.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xff444444));

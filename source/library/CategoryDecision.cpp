@@ -10,6 +10,10 @@ bool CategoryDecision::needsSound (const std::optional<NameCategoriser::Decision
 CategoryDecision::Result CategoryDecision::decide (const std::optional<NameCategoriser::Decision>& byName,
                                                    const std::optional<SoundFeatures>& sound)
 {
+    // Whatever the names promise, a silent file holds no drum.
+    if (sound.has_value() && sound->silent)
+        return { DrumCategory::other, CategorySource::audio };
+
     if (byName.has_value() && (byName->leftOpen.isEmpty() || ! sound.has_value()))
         return { byName->category, byName->source };
 

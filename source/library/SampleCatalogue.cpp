@@ -4,11 +4,13 @@ void SampleCatalogue::clear()
 {
     decltype (knowledge) forgotten;
     PathsByCategory forgottenLists;
+    decltype (silent) forgottenSilent;
 
     {
         const juce::ScopedLock hold (lock);
         std::swap (forgotten, knowledge);
         std::swap (forgottenLists, pathsByCategory);
+        std::swap (forgottenSilent, silent);
         ++generation;
     }
 
@@ -18,6 +20,11 @@ void SampleCatalogue::clear()
 bool SampleCatalogue::knowsCategory (const Knowledge& known)
 {
     return known.analysed || known.source != CategorySource::audio;
+}
+
+bool SampleCatalogue::isKnownSilent (const Knowledge& known)
+{
+    return known.analysed && known.features.has_value() && known.features->silent;
 }
 
 size_t SampleCatalogue::listOf (const Knowledge& known)
@@ -74,6 +81,11 @@ void SampleCatalogue::add (const std::vector<std::pair<juce::String, Knowledge>>
 
         entry.known = known;
         list (path, entry);
+
+        if (isKnownSilent (known))
+            silent.insert (path);
+        else if (! isNew && ! silent.empty())
+            silent.erase (path);
     }
 }
 
@@ -88,6 +100,7 @@ void SampleCatalogue::remove (const juce::StringArray& paths)
         {
             unlist (found->second);
             knowledge.erase (found);
+            silent.erase (path);
         }
     }
 }
@@ -115,6 +128,12 @@ std::vector<juce::String> SampleCatalogue::pathsIn (DrumCategory category, Decid
     paths.insert (paths.end(), byNames.begin(), byNames.end());
     paths.insert (paths.end(), bySound.begin(), bySound.end());
     return paths;
+}
+
+std::vector<juce::String> SampleCatalogue::silentPaths() const
+{
+    const juce::ScopedLock hold (lock);
+    return { silent.begin(), silent.end() };
 }
 
 std::uint64_t SampleCatalogue::getGeneration() const

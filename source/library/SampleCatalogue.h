@@ -8,14 +8,15 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 /** What the library knows about the files of the current sample folder: each file's category,
-    what decided it, and its sound once analysed. The analysis thread adds what it learns in
-    small batches; the message thread looks files up, and lists a category's files through an
-    index kept by category. Every call holds the lock only for a map operation or a list's copy,
-    so neither thread waits on the other's work. */
+    what decided it, and its sound once analysed, silent or not. The analysis thread adds what
+    it learns in small batches; the message thread looks files up, and lists a category's files
+    through an index kept by category. Every call holds the lock only for a map operation or a
+    list's copy, so neither thread waits on the other's work. */
 class SampleCatalogue
 {
 public:
@@ -60,6 +61,12 @@ public:
     /** Whether the knowledge settles the file's category: named, or its sound analysed. */
     static bool knowsCategory (const Knowledge& known);
 
+    /** Whether the file's sound was analysed and found silent (SoundFeatures::silent). */
+    static bool isKnownSilent (const Knowledge& known);
+
+    /** The paths of the files known to be silent, in no particular order: no pick takes them. */
+    std::vector<juce::String> silentPaths() const;
+
     int size() const;
 
 private:
@@ -80,5 +87,6 @@ private:
     mutable juce::CriticalSection lock;
     std::unordered_map<juce::String, Entry, PathHash> knowledge;
     PathsByCategory pathsByCategory;
+    std::unordered_set<juce::String, PathHash> silent; // few, and asked for on every roll
     std::uint64_t generation = 0;
 };

@@ -1,5 +1,6 @@
 #include "SoundFeatures.h"
 
+#include "SilenceDetector.h"
 #include "SoundClassifierModel.h"
 #include "loading/SampleReaderGuard.h"
 
@@ -14,6 +15,8 @@
 namespace
 {
 constexpr double analysedSeconds = 1.0;
+constexpr double silenceSearchSeconds = 60.0; // a long silent file costs a bounded read
+constexpr int silenceSearchBlockFrames = 16384;
 constexpr double envelopeBlockSeconds = 0.002;
 constexpr int envelopeSmoothingBlocks = 5; // RMS over 11 blocks (22 ms), longer than a 45 Hz period
 constexpr float onsetLevel = 0.03f;        // -30 dB below the loudest sample
@@ -483,11 +486,34 @@ void measurePitch (SoundFeatures& features, const float* samples, int numSamples
     features.pitchConfidence = juce::jlimit (0.0f, 1.0f, best);
 }
 
+/** Reads on from frame from while the detector has not heard enough, up to
+    silenceSearchSeconds into the file. A block that fails to read ends the search. */
+void listenOn (juce::AudioFormatReader& reader, juce::int64 from, SilenceDetector& silence)
+{
+    const auto end = std::min (reader.lengthInSamples, static_cast<juce::int64> (std::ceil (reader.sampleRate * silenceSearchSeconds)));
+
+    if (from >= end || silence.heardEnough())
+        return;
+
+    juce::AudioBuffer<float> block (static_cast<int> (reader.numChannels), silenceSearchBlockFrames);
+
+    for (auto start = from; start < end && ! silence.heardEnough(); start += silenceSearchBlockFrames)
+    {
+        const auto frames = static_cast<int> (std::min<juce::int64> (silenceSearchBlockFrames, end - start));
+
+        if (! reader.read (&block, 0, frames, start, true, true))
+            return;
+
+        silence.add (block.getArrayOfReadPointers(), block.getNumChannels(), frames);
+    }
+}
+
 float scaledLog10 (float value, float offset) { return std::log10 (std::max (0.0f, value) + offset); }
 float scaledLog2 (float value, float offset) { return std::log2 (std::max (0.0f, value) + offset); }
 
 constexpr std::array<char, 3> blobMagic { 'N', 'S', 'F' };
-constexpr size_t blobSize = blobMagic.size() + 1 + SoundFeatures::numValues * sizeof (float);
+constexpr size_t blobValuesSize = SoundFeatures::numValues * sizeof (float);
+constexpr size_t blobSize = blobMagic.size() + 1 + blobValuesSize + 1; // then silent, as 0 or 1
 } // namespace
 
 std::optional<SoundFeatures> SoundFeatures::analyse (const juce::File& file, juce::AudioFormatManager& formats)
@@ -505,13 +531,23 @@ std::optional<SoundFeatures> SoundFeatures::analyse (const juce::File& file, juc
     if (! reader->read (&buffer, 0, frames, 0, true, true))
         return std::nullopt;
 
+    // Every channel as it is, before the mix to mono could cancel opposite ones out.
+    SilenceDetector silence (reader->sampleRate);
+    silence.add (buffer.getArrayOfReadPointers(), channels, frames);
+    listenOn (*reader, frames, silence);
+
     for (int channel = 1; channel < channels; ++channel)
         buffer.addFrom (0, 0, buffer, channel, 0, frames);
 
     if (channels > 1)
         buffer.applyGain (0, 0, frames, 1.0f / static_cast<float> (channels));
 
-    return analyse (buffer.getReadPointer (0), frames, reader->sampleRate, reader->lengthInSamples);
+    auto features = analyse (buffer.getReadPointer (0), frames, reader->sampleRate, reader->lengthInSamples);
+
+    if (features.has_value())
+        features->silent = silence.isSilent();
+
+    return features;
 }
 
 std::optional<SoundFeatures> SoundFeatures::analyse (const float* samples, int numSamples,
@@ -522,6 +558,10 @@ std::optional<SoundFeatures> SoundFeatures::analyse (const float* samples, int n
 
     SoundFeatures features;
     features.durationSeconds = static_cast<float> (static_cast<double> (std::max<juce::int64> (totalFrames, numSamples)) / sampleRate);
+
+    SilenceDetector silence (sampleRate);
+    silence.add (&samples, 1, numSamples);
+    features.silent = silence.isSilent();
 
     float peakSample = 0.0f;
     for (int i = 0; i < numSamples; ++i)
@@ -706,6 +746,7 @@ juce::MemoryBlock SoundFeatures::toBlob() const
     for (auto value : toValues())
         stream.writeFloat (value); // little-endian on every machine
 
+    stream.writeByte (silent ? 1 : 0);
     return stream.getMemoryBlock();
 }
 
@@ -723,6 +764,11 @@ std::optional<SoundFeatures> SoundFeatures::fromBlob (const void* data, size_t s
 
     // Read in place, not through a stream: a large library's index decodes every blob at once.
     const auto* stored = static_cast<const char*> (data) + blobMagic.size() + 1;
+    const auto silentByte = static_cast<juce::uint8> (stored[blobValuesSize]);
+
+    if (silentByte > 1)
+        return std::nullopt;
+
     Vector values {};
 
     for (auto& value : values)
@@ -735,5 +781,7 @@ std::optional<SoundFeatures> SoundFeatures::fromBlob (const void* data, size_t s
             return std::nullopt;
     }
 
-    return fromValues (values);
+    auto features = fromValues (values);
+    features.silent = silentByte == 1;
+    return features;
 }

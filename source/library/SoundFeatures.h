@@ -12,8 +12,8 @@
     format manager, which should know every format the plug-in plays (the basic formats and
     Mpg123AudioFormat: SampleFormats::registerAll). Not for the audio thread.
 
-    toBlob()/fromBlob() store a vector in the sample index; a blob written by another layout
-    version is refused, and the caller analyses the file again. */
+    toBlob()/fromBlob() store the values and silent in the sample index; a blob written by
+    another layout version is refused, and the caller analyses the file again. */
 struct SoundFeatures
 {
     /** Edges of the band energies, in Hz; the last band runs up to half the sample rate. */
@@ -51,6 +51,11 @@ struct SoundFeatures
     float rolloffHz = 0.0f;           // below this lies 85% of the power
     float strikeCrestDb = 0.0f;       // peak over RMS of the strike frame: 3 dB for a sine, more for noise
 
+    /** Nothing a pad could sound (SilenceDetector): judged over the whole file, up to its first
+        minute, as a quiet first second may be the start of a slow swell. Not one of the values
+        below: it tells whether they describe a sound at all. */
+    bool silent = false;
+
     static constexpr int numValues = 19 + numBands + 2 * numCepstra;
     using Vector = std::array<float, numValues>;
 
@@ -74,7 +79,7 @@ struct SoundFeatures
         feature that differs by one typical spread. */
     static float distance (const SoundFeatures&, const SoundFeatures&);
 
-    static constexpr juce::uint8 blobVersion = 3;
+    static constexpr juce::uint8 blobVersion = 4;
     juce::MemoryBlock toBlob() const;
 
     /** Nullopt for a blob of another version or size, or holding values that are not finite. */

@@ -1,6 +1,7 @@
 #include "KitRollPlanner.h"
 
 #include "KitPackChoice.h"
+#include "PackName.h"
 
 KitRollPlanner::KitRollPlanner (PadFilePicker& pickerToUse) : picker (pickerToUse) {}
 
@@ -47,6 +48,18 @@ std::vector<KitRollPlanner::PadPick> KitRollPlanner::plan (std::uint32_t padsToR
             holding[index] = chosen.path;
 
         picks.push_back ({ pad, chosen.path, chosen.roleFellBack });
+    }
+
+    rollPack = {};
+
+    if (pack >= 0)
+    {
+        const auto& map = libraryPacks.current();
+        rollPack.name = PackName::of (map.filesOf (pack));
+
+        for (const auto& pick : picks)
+            if (pick.path.isNotEmpty() && map.packOf (pick.path) != pack)
+                rollPack.fromElsewhere |= 1u << pick.pad;
     }
 
     return picks;

@@ -54,6 +54,16 @@ public:
 
     static constexpr int togetherMaximum = TogetherAmount::maximum;
 
+    /** Where the last roll above 0 % went: the pack it drew, by name (PackName), and the pads
+        it filled from outside that pack, one bit each. Empty at 0 % or when no pack was drawn. */
+    struct RollPack
+    {
+        juce::String name;
+        std::uint32_t fromElsewhere = 0;
+    };
+
+    const RollPack& lastRollPack() const noexcept { return rollPack; }
+
     /** The share of pads, in percent, a roll keeps within one pack; clamped to 0..100. */
     void setTogether (int percent);
     int getTogether() const noexcept { return together; }
@@ -80,4 +90,5 @@ private:
     /** Written and used by rolls under the owner's lock of the pads; atomic because the window
         reads it without that lock while a host may restore it on its own thread. */
     std::atomic<int> together { 0 };
+    RollPack rollPack;
 };

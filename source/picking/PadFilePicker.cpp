@@ -1,7 +1,10 @@
 #include "PadFilePicker.h"
 
+#include "RefusedFiles.h"
 #include "SamplePicker.h"
 #include "SeedMixer.h"
+
+#include <memory>
 
 PadFilePicker::PadFilePicker (const SampleCatalogue& catalogueToUse, CategoryCorrections& correctionsToUse,
                               NeverPickList& neverPicksToUse)
@@ -20,25 +23,20 @@ PadFilePicker::Pick PadFilePicker::pick (const PadRole& role, const juce::String
     const auto& files = roleFiles.all.isEmpty() ? pool : roleFiles.all;
     auto& random = generator();
 
-    // Never-picked files are excluded like held ones; when only held and never-picked files
-    // are left, a held one is shared rather than a never-picked one taken.
-    const auto& neverPicked = neverPicks.paths();
-    juce::StringArray neverPickedPaths, excluded (heldElsewhere);
-
-    for (const auto& path : neverPicked)
-    {
-        neverPickedPaths.add (path);
-        excluded.add (path);
-    }
+    // Never-picked and silent files are excluded like held ones; when only held and refused
+    // files are left, a held one is shared rather than a refused one taken.
+    const RefusedFiles refused (neverPicks, catalogue);
+    juce::StringArray excluded (heldElsewhere);
+    excluded.addArray (refused.paths());
 
     const auto pickFrom = [&] (const juce::StringArray& candidates) -> juce::String
     {
         auto path = SamplePicker::pick (candidates, excluded, random);
 
-        if (neverPicked.count (path) > 0)
-            path = SamplePicker::pick (candidates, neverPickedPaths, random);
+        if (refused.contains (path))
+            path = SamplePicker::pick (candidates, refused.paths(), random);
 
-        return neverPicked.count (path) > 0 ? juce::String() : path;
+        return refused.contains (path) ? juce::String() : path;
     };
 
     // Within a role, files their names place come first: a sound's category is a likelier
@@ -77,8 +75,9 @@ juce::String PadFilePicker::pickWithin (const juce::StringArray& candidates,
 
 std::function<bool (const juce::String&)> PadFilePicker::takeable (const juce::StringArray& heldElsewhere)
 {
-    return [&neverPicked = neverPicks.paths(), &heldElsewhere] (const juce::String& path)
-    { return neverPicked.count (path) == 0 && ! heldElsewhere.contains (path); };
+    auto refused = std::make_shared<const RefusedFiles> (neverPicks, catalogue);
+    return [refused, &heldElsewhere] (const juce::String& path)
+    { return ! refused->contains (path) && ! heldElsewhere.contains (path); };
 }
 
 const juce::StringArray& PadFilePicker::pickOrder (const juce::StringArray& folderFiles) const

@@ -12,8 +12,9 @@
 
 /** Chooses the file a pad rolls: among its role's files (those the names place first, with
     the user's corrections applied), else among the whole folder, passing over files other pads
-    hold and never-picked files. Seeded picks draw from a sorted list, so a seed gives the same
-    kit whatever order the file system lists files in. Used under the processor's padStateLock. */
+    hold, never-picked files and files the library found silent (RefusedFiles). Seeded picks
+    draw from a sorted list, so a seed gives the same kit whatever order the file system lists
+    files in. Used under the processor's padStateLock. */
 class PadFilePicker
 {
 public:
@@ -21,7 +22,7 @@ public:
 
     struct Pick
     {
-        juce::String path;         // empty when every candidate is never-picked
+        juce::String path;         // empty when every candidate is never-picked or silent
         bool roleFellBack = false; // the role had no free file and the whole folder was drawn from
     };
 
@@ -30,13 +31,14 @@ public:
                const juce::StringArray& heldElsewhere);
 
     /** A free file of candidates that inPack holds (every candidate, when inPack is empty),
-        drawn at random: neither held elsewhere nor never-picked. Empty when there is none;
-        nothing else is tried. */
+        drawn at random: neither held elsewhere nor refused. Empty when there is none; nothing
+        else is tried. */
     juce::String pickWithin (const juce::StringArray& candidates, const std::function<bool (const juce::String&)>& inPack,
                              const juce::StringArray& heldElsewhere);
 
-    /** Tells whether a pick may take a file: neither held elsewhere nor never-picked. Reads
-        the never-pick list once; heldElsewhere must outlive it. */
+    /** Tells whether a pick may take a file: neither held elsewhere nor refused (never-picked
+        or silent). Reads the never-pick list and the silent files once; heldElsewhere must
+        outlive it. */
     std::function<bool (const juce::String&)> takeable (const juce::StringArray& heldElsewhere);
 
     /** The folder's files in the order seeded picks draw from (sorted), else as given. */

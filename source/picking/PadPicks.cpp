@@ -46,3 +46,21 @@ std::optional<juce::File> PadPicks::namesake (const juce::String& missingPath, j
 void PadPicks::seed (juce::int64 seed) { filePicker.seed (seed, pads.folderFiles); }
 void PadPicks::folderListed() { filePicker.folderScanned (pads.folderFiles); }
 std::optional<DrumCategory> PadPicks::categoryOf (const juce::String& path) { return filePicker.categoryOf (path); }
+
+std::uint32_t PadPicks::padsOutsideTheirRoles()
+{
+    std::uint32_t outside = 0;
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        const auto& role = pads.roles[pad];
+
+        if (! role.has_value() || pads.paths[pad].isEmpty())
+            continue;
+
+        if (const auto category = categoryOf (pads.paths[pad]); category.has_value() && *category != *role)
+            outside |= 1u << pad;
+    }
+
+    return outside;
+}

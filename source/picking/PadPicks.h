@@ -45,6 +45,9 @@ public:
         rolled pads' similar-sound walks start afresh. */
     std::vector<Pick> roll (std::uint32_t padsToRoll);
     std::uint32_t unlockedPads() const;
+    /** The pads with a role whose file is known to be of another category, one bit each: the
+        library or the user's correction says so; a file not yet known counts as fitting. */
+    std::uint32_t padsOutsideTheirRoles();
 
     /** The nearest-sounding file of the pad's role for Similar sound; nothing when the pad's
         sound is unknown or nothing qualifies. */
@@ -58,6 +61,9 @@ public:
     void folderListed();
     /** The file's category: the user's correction, else the library's once it knows. */
     std::optional<DrumCategory> categoryOf (const juce::String& path);
+
+    /** The pack the last roll drew and the pads it filled from elsewhere (KitRollPlanner). */
+    const KitRollPlanner::RollPack& lastRollPack() const noexcept { return planner.lastRollPack(); }
 
     /** How much a roll keeps to one pack, 0 to 100 % (KitRollPlanner). */
     void setTogether (int percent) { planner.setTogether (percent); }

@@ -9,8 +9,8 @@
 
 /** Chooses the file Similar sound moves a pad to: the nearest-sounding file of the pad's role
     (any file for a pad without one), from the kit's pack first while rolls keep together,
-    passing over files other pads hold, never-picked files and the pad's last few files.
-    Message thread, under the pads' lock. */
+    passing over files other pads hold, never-picked and silent files and the pad's last few
+    files. Message thread, under the pads' lock. */
 class SimilarSampleChoice
 {
 public:

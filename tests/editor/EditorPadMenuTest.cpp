@@ -104,9 +104,13 @@ TEST_F (EditorPadMenu, ListsEveryPadByNoteAndSampleAndTicksTheModeAndRoles)
     EXPECT_TRUE (findItem (editor->padMenu.build(), "GM kit")->isTicked);
 }
 
-TEST_F (EditorPadMenu, GmKitItemSwitchesModeAndRolesWithoutRerollingAndTagsThePads)
+TEST_F (EditorPadMenu, GmKitItemRollsThePadsOutsideTheirRolesAsOneStepAndTagsThePads)
 {
     openOnDrums();
+    // Pad 0 locked on a snare: the mode leaves it, and says it is no kick.
+    ASSERT_TRUE (processor.loadSampleFromFile (0, folder.getChildFile ("Snare 1.wav")));
+    EditorTest::pressAt (*editor->pads[0], editor->pads[0]->lockArea.getPosition());
+    ASSERT_TRUE (processor.padLocked[0]);
     const auto before = padPaths();
 
     editor->padMenu.handle (PadMenu::gmKitItem);
@@ -114,19 +118,42 @@ TEST_F (EditorPadMenu, GmKitItemSwitchesModeAndRolesWithoutRerollingAndTagsThePa
     EXPECT_TRUE (processor.isGmKitMode());
     EXPECT_EQ (processor.padRoles[0], DrumCategory::kick);
     EXPECT_EQ (processor.padRoles[11], DrumCategory::ride);
+    EXPECT_EQ (processor.padSamplePaths[0], before[0]);
+    EXPECT_EQ (editor->pads[0]->getRoleTagText(), "not kick");
+
+    // Every unlocked pad now holds a file of its role, or says its role found none (no toms here).
+    for (int pad = 1; pad < ValtorineAudioProcessor::numPads; ++pad)
+    {
+        SCOPED_TRACE (pad);
+        const auto category = processor.categoryOf (processor.padSamplePaths[pad]);
+        EXPECT_TRUE (category == processor.padRoles[pad] || processor.padRoleFellBack[pad]) << processor.padSamplePaths[pad];
+        EXPECT_EQ (editor->pads[pad]->getRoleTagText(), PadRoles::readableName (processor.padRoles[pad]) + (processor.padRoleFellBack[pad] ? "?" : ""));
+    }
+
+    std::uint32_t fellBack = 0;
+    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+        fellBack |= processor.padRoleFellBack[pad] ? 1u << pad : 0u;
+
+    EXPECT_EQ (processor.padsOutsideTheirRoles() & ~fellBack, 1u) << "only the locked pad, besides roles the folder has no file of";
+    EXPECT_NE (padPaths(), before);
+
+    // The mode and the roll it made are one step.
+    editor->undoStep();
+    EXPECT_FALSE (processor.isGmKitMode());
     EXPECT_EQ (padPaths(), before);
-    EXPECT_EQ (editor->pads[0]->getRoleTagText(), "kick");
-    EXPECT_EQ (editor->pads[6]->getRoleTagText(), "closed hat");
+    EXPECT_EQ (editor->pads[0]->getRoleTagText(), "snare") << "without a role a pad shows what its file is";
+    editor->redoStep();
+    EXPECT_TRUE (processor.isGmKitMode());
 
     // Randomize now picks by role.
     editor->randomizeButton.triggerClick();
     EditorTest::dispatchPendingMessages();
-    EXPECT_TRUE (processor.padSampleNames[0].startsWith ("Kick")) << processor.padSampleNames[0];
+    EXPECT_TRUE (processor.padSampleNames[2].startsWith ("Snare")) << processor.padSampleNames[2];
 
     editor->padMenu.handle (PadMenu::gmKitItem);
     EXPECT_FALSE (processor.isGmKitMode());
     EXPECT_FALSE (processor.padRoles[0].has_value());
-    EXPECT_TRUE (editor->pads[0]->getRoleTagText().isEmpty());
+    EXPECT_EQ (editor->pads[0]->getRoleTagText(), "snare");
 }
 
 TEST_F (EditorPadMenu, RoleTagIsDrawnInsideThePadAndMarksAFallBack)
@@ -158,9 +185,10 @@ TEST_F (EditorPadMenu, RoleTagIsDrawnInsideThePadAndMarksAFallBack)
     EXPECT_TRUE (processor.padRoleFellBack[4]);
     EXPECT_EQ (pad.getRoleTagText(), "tom?");
 
+    // Without a role, the pad shows what its file is.
     editor->padMenu.handle (PadMenu::roleItem (4, std::nullopt));
     EXPECT_FALSE (processor.padRoles[4].has_value());
-    EXPECT_TRUE (pad.getRoleTagText().isEmpty());
+    EXPECT_EQ (pad.getRoleTagText(), PadRoles::readableName (processor.categoryOf (processor.padSamplePaths[4])));
 }
 
 TEST_F (EditorPadMenu, SimilarSoundMovesThePadToAFileNoOtherPadHolds)

@@ -16,7 +16,7 @@ std::set<juce::Component*> padViewChildren (PluginEditor& e)
                                           &e.randomizeLabel, &e.lockAllButton, &e.lockAllLabel, &e.versionLabel,
                                           &e.headerRightLabel, &e.kitSelector, &e.saveKitButton, &e.deleteKitButton,
                                           &e.sampleCountLabel, &e.undoButton, &e.redoButton, &e.padMenuButton,
-                                          &e.mixerButton, &e.togetherControl };
+                                          &e.mixerButton, &e.togetherControl, &e.togetherHint, &e.packLabel };
 
     for (auto& pad : e.pads)
         children.insert (pad.get());

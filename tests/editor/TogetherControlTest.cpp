@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "playing/PadNotes.h"
 
 using EditorTest::EditorFixture;
 
@@ -84,4 +85,53 @@ TEST_F (TogetherWindow, ADragIsOneUndoStepThatMarksTheKitAndADoubleClickResetsIt
     EXPECT_EQ (processor.getTogether(), 0) << "a double-click goes back to 0 %";
     e.undoStep();
     EXPECT_NEAR (processor.getTogether(), 60, 3) << "and is a step of its own";
+}
+
+TEST_F (TogetherWindow, ARollAboveZeroSaysWhichPackItCameFromAndWhichPadsCameFromElsewhere)
+{
+    // Two packs of six: whichever a roll draws, half the pads must come from the other.
+    const auto drums = temp.getChild ("Drums");
+    for (const auto* pack : { "Pack A/", "Pack B/" })
+        EditorTest::writeSamples (drums, { juce::String (pack) + "Kick 1.wav", juce::String (pack) + "Snare 1.wav", juce::String (pack) + "Hat 1.wav",
+                                           juce::String (pack) + "Clap 1.wav", juce::String (pack) + "Tom 1.wav", juce::String (pack) + "Ride 1.wav" });
+
+    processor.seedRandomPicks (7);
+    processor.setSampleFolder (drums);
+    processor.libraryAnalyser.waitUntilIdle();
+    auto& e = openEditor();
+    EXPECT_EQ (e.togetherHint.getText(), "0 %: any pack\n100 %: one kit");
+    EXPECT_TRUE (e.togetherHint.isVisible());
+    EXPECT_TRUE (e.packLabel.getText().isEmpty()) << "no pack at 0 %";
+
+    processor.setTogether (100);
+    juce::StringArray packsSeen;
+
+    for (int roll = 0; roll < 10; ++roll)
+    {
+        e.randomizeButton.triggerClick();
+        EditorTest::dispatchPendingMessages();
+        const auto line = e.packLabel.getText();
+        ASSERT_TRUE (line.startsWith ("Rolled from Pack ")) << line;
+        const auto pack = line.fromFirstOccurrenceOf ("Rolled from ", false, false).upToFirstOccurrenceOf (";", false, false);
+        packsSeen.addIfNotAlreadyThere (pack);
+
+        // Each pad from elsewhere is named on the line and in its hover text, and only those.
+        juce::StringArray elsewhere;
+        for (int pad = 0; pad < PluginEditor::numPads; ++pad)
+        {
+            const auto fromPack = juce::File (processor.padSamplePaths[pad]).getParentDirectory().getFileName() == pack;
+            EXPECT_EQ (e.pads[pad]->getTooltip().contains ("from outside the roll's pack"), ! fromPack) << pad;
+
+            if (! fromPack)
+                elsewhere.add (PadNotes::nameOf (pad));
+        }
+
+        EXPECT_EQ (elsewhere.size(), 6) << line;
+        EXPECT_TRUE (line.contains ("; pads " + elsewhere.joinIntoString (", ") + " from elsewhere")) << line;
+    }
+
+    processor.setTogether (0);
+    e.randomizeButton.triggerClick();
+    EditorTest::dispatchPendingMessages();
+    EXPECT_TRUE (e.packLabel.getText().isEmpty());
 }

@@ -64,7 +64,7 @@ TEST (BadInput, DamagedFilesLeaveThePadAsItWas)
     };
 
     const auto kept = folder.getChild ("kept.wav");
-    TestAudioFiles::writeClick (kept);
+    TestAudioFiles::writeClick (kept, 64);
 
     for (const auto& c : cases)
     {

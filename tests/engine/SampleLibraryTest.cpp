@@ -276,7 +276,7 @@ TEST (SampleLibraryScan, UnusualFileNamesAreListedAndLoad)
     TemporaryFolder folder;
 
     for (const auto* name : { "Kick \xc3\xbc 1.wav", "snare\nline.wav", "  spaced  .wav" })
-        ASSERT_TRUE (TestAudioFiles::write (folder.getChild (juce::String::fromUTF8 (name)), 1, 32, 44100.0,
+        ASSERT_TRUE (TestAudioFiles::write (folder.getChild (juce::String::fromUTF8 (name)), 1, 300, 44100.0,
                                             TestAudioFiles::constant (0.5f))) << name;
 
     ValtorineAudioProcessor processor;
@@ -285,5 +285,5 @@ TEST (SampleLibraryScan, UnusualFileNamesAreListedAndLoad)
     EXPECT_EQ (processor.sampleFiles.size(), 3);
 
     for (int pad = 0; pad < 3; ++pad)
-        EXPECT_EQ (processor.padLengths[pad], 32) << processor.padSamplePaths[pad];
+        EXPECT_EQ (processor.padLengths[pad], 300) << processor.padSamplePaths[pad];
 }

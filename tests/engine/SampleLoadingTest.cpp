@@ -183,7 +183,7 @@ TEST (SampleLoading, TheFilesBytesChooseItsReaderBeforeItsName)
     };
 
     const auto kept = folder.getChild ("kept.wav");
-    ASSERT_TRUE (TestAudioFiles::writeClick (kept));
+    ASSERT_TRUE (TestAudioFiles::writeClick (kept, 64));
 
     for (const auto& c : cases)
     {

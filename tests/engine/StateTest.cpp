@@ -15,7 +15,7 @@ struct SampleFolderFixture
     SampleFolderFixture()
     {
         for (int i = 0; i < 14; ++i)
-            TestAudioFiles::write (folder.getChild ("kit/hit" + juce::String (i) + ".wav"), 1, 100 + i, 44100.0,
+            TestAudioFiles::write (folder.getChild ("kit/hit" + juce::String (i) + ".wav"), 1, 300 + i, 44100.0,
                                    TestAudioFiles::constant (0.5f));
     }
 

@@ -40,7 +40,7 @@ protected:
     {
         for (const auto* name : { "current", "kit" })
             for (int i = 0; i < numPads; ++i)
-                ASSERT_TRUE (TestAudioFiles::writeClick (sample (name, i), 64 + i));
+                ASSERT_TRUE (TestAudioFiles::writeClick (sample (name, i), 441 + i));
     }
 
     juce::File folder (const char* name) const { return samples.getChild (name); }
@@ -111,7 +111,7 @@ protected:
         {
             case Holds::kitSample:
                 EXPECT_EQ (path, stored.samplePath);
-                EXPECT_EQ (processor.padLengths[pad], 64 + pad);
+                EXPECT_EQ (processor.padLengths[pad], 441 + pad);
                 EXPECT_FALSE (processor.padSampleMissing[pad]);
                 break;
             case Holds::missingMark:

@@ -2,6 +2,7 @@
 #include "TestAudioFiles.h"
 #include "kit/KitDocument.h"
 #include "library/SampleIndexDatabase.h"
+#include "library/SoundFeatures.h"
 #include "values/DrumCategory.h"
 #include "picking/SampleFolderScanner.h"
 
@@ -96,6 +97,9 @@ juce::StringArray linesOf (const juce::String& text)
     return lines;
 }
 
+/** A hit's length in frames: 10 ms at 48 kHz. Under 5 ms it would be silent, and never picked. */
+constexpr int hitLength = 480;
+
 /** A mono 48 kHz file (float but for FLAC) whose first frame is first and the rest 0.1, of the given length. */
 void writeHit (const juce::File& file, int length, float first = 0.9f)
 {
@@ -145,11 +149,11 @@ protected:
 TEST_F (NorvikCommand, ClassifyPrintsOneEscapedLinePerFileInScanOrderAndCountsOnStandardError)
 {
     const auto second = temporary.getChild ("second");
-    writeHit (samples.getChildFile ("Kicks/01.wav"), 100);
-    writeHit (samples.getChildFile ("Snare\tA\\B\nC.wav"), 100);
-    writeHit (samples.getChildFile ("Loops/Take.wav"), 100);
-    writeHit (samples.getChildFile ("Take 1.wav"), 100);
-    writeHit (second.getChildFile ("Ride Bell.flac"), 100);
+    writeHit (samples.getChildFile ("Kicks/01.wav"), hitLength);
+    writeHit (samples.getChildFile ("Snare\tA\\B\nC.wav"), hitLength);
+    writeHit (samples.getChildFile ("Loops/Take.wav"), hitLength);
+    writeHit (samples.getChildFile ("Take 1.wav"), hitLength);
+    writeHit (second.getChildFile ("Ride Bell.flac"), hitLength);
 
     const auto result = run ({ "classify", samples.getFullPathName(), second.getFullPathName() });
     ASSERT_EQ (result.exitStatus, 0) << result.err;
@@ -191,7 +195,7 @@ TEST_F (NorvikCommand, ClassifyPrintsOneEscapedLinePerFileInScanOrderAndCountsOn
 
 TEST_F (NorvikCommand, ClassifyIgnoringNamesDecidesEveryFileBySound)
 {
-    writeHit (samples.getChildFile ("Kicks/Kick 1.wav"), 100);
+    writeHit (samples.getChildFile ("Kicks/Kick 1.wav"), hitLength);
     samples.getChildFile ("Snare broken.wav").replaceWithText ("not audio");
 
     const auto result = run ({ "classify", "--ignore-names", samples.getFullPathName() });
@@ -238,7 +242,7 @@ TEST_F (NorvikCommand, ClassifyKeepsWhatItAnalysesInTheSampleIndexAndReadsItBack
     const auto kick = samples.getChildFile ("Kicks/Kick 1.wav"); // the names settle it
     const auto crashRide = samples.getChildFile ("Crash Ride.wav"); // the names leave crash or ride open
     const auto take = samples.getChildFile ("Take 1.wav"); // the names say nothing
-    writeHit (kick, 100);
+    writeHit (kick, hitLength);
     writeHit (crashRide, 3000, 0.2f);
     writeHit (take, 2000);
     samples.getChildFile ("broken.wav").replaceWithText ("not audio");
@@ -247,10 +251,11 @@ TEST_F (NorvikCommand, ClassifyKeepsWhatItAnalysesInTheSampleIndexAndReadsItBack
     const auto first = run ({ "classify", samples.getFullPathName() });
     ASSERT_EQ (first.exitStatus, 0) << first.err;
 
-    // Only what was decoded is kept, under the category the plug-in would give it.
+    // Every file is decoded, even one its names settle, as a silent one is other whatever it is
+    // called; each is kept under the category the plug-in would give it.
     auto indexed = SampleIndexDatabase (indexFile).entriesBelow (samples);
-    EXPECT_EQ (indexed.size(), 3u);
-    EXPECT_EQ (indexed.count (kick.getFullPathName()), 0u);
+    EXPECT_EQ (indexed.size(), 4u);
+    EXPECT_EQ (indexed.count (kick.getFullPathName()), 1u);
     ASSERT_EQ (indexed.count (take.getFullPathName()), 1u);
     EXPECT_FALSE (indexed.at (take.getFullPathName()).features.isEmpty());
     EXPECT_EQ (indexed.at (take.getFullPathName()).size, take.getSize());
@@ -265,7 +270,7 @@ TEST_F (NorvikCommand, ClassifyKeepsWhatItAnalysesInTheSampleIndexAndReadsItBack
     EXPECT_EQ (soundOnly.out, soundOnlyWithoutIndex.out);
     EXPECT_NE (lineFor (soundOnly, crashRide), lineFor (first, crashRide));
 
-    // The kick, analysed for --ignore-names, is kept as its names say, as the plug-in reads it.
+    // The kick is kept as its names say, as the plug-in reads it, whichever run decoded it.
     indexed = SampleIndexDatabase (indexFile).entriesBelow (samples);
     ASSERT_EQ (indexed.count (kick.getFullPathName()), 1u);
     EXPECT_EQ (indexed.at (kick.getFullPathName()).category, DrumCategory::kick);
@@ -290,6 +295,58 @@ TEST_F (NorvikCommand, ClassifyKeepsWhatItAnalysesInTheSampleIndexAndReadsItBack
     const auto changed = run ({ "classify", samples.getFullPathName() });
     EXPECT_EQ (lineFor (changed, take), "other\taudio");
     EXPECT_EQ (lineFor (changed, crashRide), lineFor (first, crashRide));
+}
+
+TEST_F (NorvikCommand, ClassifyCallsSilentFilesOtherWhateverTheirNamesAndTheIndexKeepsThemSilent)
+{
+    const auto kick = samples.getChildFile ("Kicks/Kick 1.wav");
+    writeHit (kick, hitLength);
+
+    const auto empty = samples.getChildFile ("HardElectro1/emptySample.flac"); // 40 ms of digital silence
+    const auto soft = samples.getChildFile ("Snares/Snare soft.wav");          // a tone at -70 dBFS
+    const auto click = samples.getChildFile ("Kicks/Kick click.wav");          // 2 ms
+    const auto hat = samples.getChildFile ("Hats/HH 01.wav");                  // 4.2 ms, the playing left to the sound
+    ASSERT_TRUE (TestAudioFiles::write (empty, 1, 1920, 48000.0, TestAudioFiles::constant (0.0f)));
+    ASSERT_TRUE (TestAudioFiles::write (soft, 1, 24000, 48000.0, [gain = juce::Decibels::decibelsToGain (-70.0f)] (int, int frame)
+                                        { return gain * std::sin (0.05f * static_cast<float> (frame)); }));
+    writeHit (click, 96);
+    writeHit (hat, 200);
+
+    for (const auto* ignoreNames : { "", "--ignore-names" })
+    {
+        SCOPED_TRACE (ignoreNames);
+        juce::StringArray arguments { "classify", ignoreNames, samples.getFullPathName() };
+        arguments.removeEmptyStrings();
+        const auto result = run (arguments);
+        ASSERT_EQ (result.exitStatus, 0) << result.err;
+        EXPECT_EQ (linesOf (result.out).size(), 5) << result.out;
+
+        for (const auto& file : { empty, soft, click, hat })
+            EXPECT_EQ (lineFor (result, file), "other\taudio") << file.getFileName();
+
+        if (*ignoreNames == 0)
+        {
+            EXPECT_EQ (lineFor (result, kick), "kick\tname");
+            EXPECT_TRUE (linesOf (result.err).contains ("other\t4")) << result.err;
+        }
+    }
+
+    const auto indexed = SampleIndexDatabase (home.getChildFile (".cache/Tarnwick/Norvik/sample-index.sqlite")).entriesBelow (samples);
+
+    for (const auto& file : { empty, soft, click, hat })
+    {
+        ASSERT_EQ (indexed.count (file.getFullPathName()), 1u) << file.getFileName();
+        const auto& entry = indexed.at (file.getFullPathName());
+        const auto sound = SoundFeatures::fromBlob (entry.features);
+        ASSERT_TRUE (sound.has_value()) << file.getFileName();
+        EXPECT_TRUE (sound->silent) << file.getFileName();
+        EXPECT_EQ (entry.category, DrumCategory::other) << file.getFileName();
+    }
+
+    ASSERT_EQ (indexed.count (kick.getFullPathName()), 1u);
+    const auto kickSound = SoundFeatures::fromBlob (indexed.at (kick.getFullPathName()).features);
+    ASSERT_TRUE (kickSound.has_value());
+    EXPECT_FALSE (kickSound->silent);
 }
 
 TEST_F (NorvikCommand, FilesWithHostileHeadersAreOtherToClassifyAndNeverPlayedByRender)
@@ -317,7 +374,7 @@ TEST_F (NorvikCommand, FilesWithHostileHeadersAreOtherToClassifyAndNeverPlayedBy
 
     // One good file among them: every pad that picks a hostile file keeps nothing, and the
     // render plays the good file's hits alone.
-    writeHit (samples.getChildFile ("good.wav"), 100);
+    writeHit (samples.getChildFile ("good.wav"), hitLength);
     const auto midi = temporary.getChild ("song.mid");
     writeMidi (midi, { { 0, 36 }, { 0, 37 }, { 0, 38 }, { 0, 39 }, { 0, 40 }, { 0, 41 } });
 
@@ -412,7 +469,7 @@ protected:
 
         // Twenty files, so a seed has many kits to choose from; all louder than zero at frame 0.
         for (int i = 0; i < 20; ++i)
-            writeHit (samples.getChildFile ("Hit " + juce::String (i) + ".wav"), i == 7 ? longestLength : 200 + i);
+            writeHit (samples.getChildFile ("Hit " + juce::String (i) + ".wav"), i == 7 ? longestLength : hitLength + i);
     }
 
     Finished render (juce::StringArray extra) const
@@ -705,10 +762,10 @@ TEST_F (NorvikCommand, TogetherKeepsTheKitInOnePackAroundTheKitsLockedPad)
     for (const auto* pack : { "Kit A", "Kit B", "Kit C" })
         for (const auto* sound : { "Kick", "Snare", "Hat", "Tom", "Crash" })
             for (int i = 1; i <= 3; ++i)
-                writeHit (samples.getChildFile (pack).getChildFile (juce::String (sound) + " " + juce::String (i) + ".wav"), 100 + i);
+                writeHit (samples.getChildFile (pack).getChildFile (juce::String (sound) + " " + juce::String (i) + ".wav"), hitLength + i);
 
     for (int i = 1; i <= 10; ++i)
-        writeHit (samples.getChildFile ("Loose/Shaker " + juce::String (i) + ".wav"), 100);
+        writeHit (samples.getChildFile ("Loose/Shaker " + juce::String (i) + ".wav"), hitLength);
 
     const auto midi = temporary.getChild ("song.mid");
     writeMidi (midi, { { 0, 36 } });

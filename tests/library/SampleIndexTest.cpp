@@ -185,6 +185,39 @@ TEST_F (SampleIndex, ASecondLookReadsTheIndexAndOnlyChangedFilesAreAnalysedAgain
     EXPECT_EQ (second.size(), 4) << "undecodable files are remembered as such, not decoded again";
 }
 
+TEST_F (SampleIndex, TheAnalysisFindsSilentFilesAndTheIndexKeepsThemSoASecondLookDecodesNothing)
+{
+    // Named a kick, and 40 ms of digital silence.
+    const auto empty = root().getChildFile ("Kicks/emptySample.wav");
+    ASSERT_TRUE (TestAudioFiles::write (empty, 1, 1764, 44100.0, TestAudioFiles::constant (0.0f)));
+    const juce::Time time (2026, 0, 1, 12, 0);
+    keepModificationTime (empty, time);
+    auto paths = files();
+    paths.add (empty.getFullPathName());
+
+    const auto expectSilentOther = [&] (const SampleCatalogue& catalogue)
+    {
+        EXPECT_EQ (catalogue.silentPaths(), std::vector<juce::String> { empty.getFullPathName() });
+        const auto known = catalogue.find (empty.getFullPathName());
+        ASSERT_TRUE (known.has_value());
+        EXPECT_EQ (known->category, DrumCategory::other) << "whatever its name says";
+        EXPECT_EQ (known->source, CategorySource::audio);
+    };
+
+    SampleCatalogue first;
+    analyseOnce (first, paths);
+    expectSilentOther (first);
+
+    // A loud file of the same size and time: only a catalogue read from the index still calls
+    // it silent.
+    ASSERT_TRUE (TestAudioFiles::write (empty, 1, 1764, 44100.0, TestAudioFiles::constant (0.5f)));
+    keepModificationTime (empty, time);
+
+    SampleCatalogue second;
+    EXPECT_EQ (analyseOnce (second, paths).toAnalyse, 0);
+    expectSilentOther (second);
+}
+
 TEST_F (SampleIndex, VanishedFilesDropOutOfTheIndex)
 {
     SampleCatalogue catalogue;

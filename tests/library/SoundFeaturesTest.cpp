@@ -245,6 +245,52 @@ TEST_F (SoundFeaturesTest, SilenceGivesFiniteFeaturesWithItsDuration)
         EXPECT_TRUE (std::isfinite (value));
 }
 
+TEST_F (SoundFeaturesTest, SilentMeansUnder5MsLouderThanMinus60DbfsOnSomeChannelAnywhereInTheFile)
+{
+    // level from frame start for length frames on the given channel (-1: every channel), else 0.
+    const auto burst = [] (int start, int length, float level, int onChannel = -1) -> TestAudioFiles::SampleFunction
+    {
+        return [=] (int channel, int frame) { return (onChannel < 0 || channel == onChannel) && frame >= start && frame < start + length ? level : 0.0f; };
+    };
+    const auto tone = [] (float dB) -> TestAudioFiles::SampleFunction
+    {
+        return [gain = juce::Decibels::decibelsToGain (dB)] (int, int frame) { return gain * std::sin (0.05f * static_cast<float> (frame)); };
+    };
+
+    struct Case
+    {
+        const char* name;
+        int channels;
+        int frames;
+        double rate;
+        TestAudioFiles::SampleFunction sample;
+        bool silent;
+    };
+
+    const Case cases[] = {
+        { "40 ms of digital silence.flac", 1, 1920, 48000.0, TestAudioFiles::constant (0.0f), true },
+        { "a tone at -70 dBFS.wav", 1, 24000, 48000.0, tone (-70.0f), true },
+        { "a 2 ms click.wav", 1, 24000, 48000.0, burst (0, 96, 0.9f), true },
+        { "239 loud frames at 48 kHz.wav", 1, 4800, 48000.0, burst (100, 239, 0.5f), true },
+        { "240 loud frames at 48 kHz.wav", 1, 4800, 48000.0, burst (100, 240, 0.5f), false },
+        { "220 loud frames at 44.1 kHz.wav", 1, 4410, 44100.0, burst (0, 220, 0.5f), true },
+        { "221 loud frames at 44.1 kHz.wav", 1, 4410, 44100.0, burst (0, 221, 0.5f), false },
+        { "a tone at -55 dBFS.wav", 1, 24000, 48000.0, tone (-55.0f), false },
+        { "sound on the right only.wav", 2, 4800, 48000.0, burst (0, 480, 0.5f, 1), false },
+        { "channels that cancel in a mono mix.wav", 2, 4800, 48000.0, [] (int channel, int) { return channel == 0 ? 0.5f : -0.5f; }, false },
+        { "a sound after 1.5 s of silence.wav", 1, 96000, 48000.0, burst (72000, 480, 0.5f), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChild (c.name);
+        ASSERT_TRUE (TestAudioFiles::write (file, c.channels, c.frames, c.rate, c.sample)) << c.name;
+        const auto features = SoundFeatures::analyse (file, formats);
+        ASSERT_TRUE (features.has_value()) << c.name;
+        EXPECT_EQ (features->silent, c.silent) << c.name;
+    }
+}
+
 TEST_F (SoundFeaturesTest, FilesWithoutAudioGiveNoFeatures)
 {
     const auto empty = folder.getChild ("empty.wav");
@@ -315,6 +361,31 @@ TEST (SoundFeatures, BlobsOfAnotherVersionSizeOrWithBrokenValuesAreRefused)
 
     for (const auto& blob : { otherVersion, otherMagic, shorter, longer, notFinite, juce::MemoryBlock() })
         EXPECT_FALSE (SoundFeatures::fromBlob (blob).has_value()) << blob.getSize();
+}
+
+TEST (SoundFeatures, BlobKeepsSilenceAndRefusesTheLayoutWithoutIt)
+{
+    SoundFeatures features;
+    features.centroidHz = 1234.0f;
+
+    for (const auto silent : { true, false })
+    {
+        features.silent = silent;
+        const auto restored = SoundFeatures::fromBlob (features.toBlob());
+        ASSERT_TRUE (restored.has_value());
+        EXPECT_EQ (restored->silent, silent);
+    }
+
+    // What the index held before silence was kept: version 3, without its last byte. Refused,
+    // the file is analysed again.
+    const auto blob = features.toBlob();
+    juce::MemoryBlock previous (blob.getData(), blob.getSize() - 1);
+    previous[3] = 3;
+    auto neitherSilentNorNot = blob;
+    neitherSilentNorNot[blob.getSize() - 1] = 2;
+
+    EXPECT_FALSE (SoundFeatures::fromBlob (previous).has_value());
+    EXPECT_FALSE (SoundFeatures::fromBlob (neitherSilentNorNot).has_value());
 }
 
 TEST_F (SoundFeaturesTest, DistanceIsSmallBetweenSimilarSoundsAndLargeBetweenDifferentOnes)

@@ -42,7 +42,7 @@ TEST (AudioThread, RendersEveryBlockSizeWithoutAllocatingAndWithinRange)
     TemporaryFolder folder;
 
     for (int i = 0; i < 6; ++i)
-        TestAudioFiles::write (folder.getChild ("hit" + juce::String (i) + ".wav"), 2, 100 + 700 * i, 44100.0,
+        TestAudioFiles::write (folder.getChild ("hit" + juce::String (i) + ".wav"), 2, 300 + 700 * i, 44100.0,
                                TestAudioFiles::constant (i % 2 == 0 ? 1.0f : -1.0f));
 
     ValtorineAudioProcessor processor;

@@ -187,7 +187,7 @@ TEST (ProcessorStress, RandomizeWhileTheHostRestoresOnItsOwnThread)
     TemporaryFolder folder;
 
     for (int i = 0; i < 4; ++i)
-        TestAudioFiles::write (folder.getChild ("hits/hit" + juce::String (i) + ".wav"), 1, 200 + 17 * i, 48000.0,
+        TestAudioFiles::write (folder.getChild ("hits/hit" + juce::String (i) + ".wav"), 1, 260 + 17 * i, 48000.0,
                                TestAudioFiles::constant (0.2f));
 
     ValtorineAudioProcessor processor;

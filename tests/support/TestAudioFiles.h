@@ -35,5 +35,5 @@ namespace TestAudioFiles
     SampleFunction ramp();
 
     /** Writes a short mono click of the given length to file. */
-    bool writeClick (const juce::File& file, int numFrames = 64, double sampleRate = 44100.0);
+    bool writeClick (const juce::File& file, int numFrames = 441, double sampleRate = 44100.0);
 }
