@@ -289,11 +289,21 @@ void PluginEditor::showPadCategories()
     const auto rollPack = audioProcessor.lastRollPack();
     packLabel.setText (packLineOf (rollPack), juce::dontSendNotification);
 
+    std::vector<PadCategoryTag> tags;
+
     for (int i = 0; i < numPads; ++i)
     {
         const auto& path = audioProcessor.padSamplePaths[i];
-        const auto tag = PadCategoryTag::of (audioProcessor.padRoles[i], audioProcessor.padRoleFellBack[i],
-                                             path.isEmpty() ? std::nullopt : audioProcessor.categoryOf (path), audioProcessor.padLocked[i]);
+        tags.push_back (PadCategoryTag::of (audioProcessor.padRoles[i], audioProcessor.padRoleFellBack[i],
+                                            path.isEmpty() ? std::nullopt : audioProcessor.categoryOf (path), audioProcessor.padLocked[i]));
+    }
+
+    PadCategoryTag::setApart (tags, juce::StringArray (audioProcessor.padSampleNames, numPads),
+                              juce::StringArray (audioProcessor.padSamplePaths, numPads), PadComponent::nameLength);
+
+    for (int i = 0; i < numPads; ++i)
+    {
+        const auto& tag = tags[(size_t) i];
         pads[i]->setRoleTag (tag.text, tag.fellBack);
         auto tip = padTooltipOf (i);
         tip.fromOutsideThePack = (rollPack.fromElsewhere & (1u << i)) != 0;

@@ -19,3 +19,58 @@ PadCategoryTag PadCategoryTag::of (const PadRole& role, bool roleFellBack, std::
 
     return {};
 }
+
+namespace
+{
+constexpr int longestDistinction = 10;
+
+/** The part of name after what it shares with every name of others. */
+juce::String partAfterCommonStart (const juce::String& name, const juce::StringArray& others)
+{
+    auto common = name.length();
+
+    for (const auto& other : others)
+    {
+        auto same = 0;
+
+        while (same < common && same < other.length() && name[same] == other[same])
+            ++same;
+
+        common = same;
+    }
+
+    return name.substring (common);
+}
+} // namespace
+
+void PadCategoryTag::setApart (std::vector<PadCategoryTag>& tags, const juce::StringArray& names, const juce::StringArray& paths,
+                               int shownNameLength)
+{
+    const auto shown = [&] (int pad) { return names[pad].substring (0, shownNameLength) + "\n" + tags[(size_t) pad].text; };
+
+    std::vector<juce::String> distinctions (tags.size());
+
+    for (int pad = 0; pad < static_cast<int> (tags.size()); ++pad)
+    {
+        juce::StringArray alike;
+
+        for (int other = 0; other < static_cast<int> (tags.size()); ++other)
+            if (other != pad && paths[other] != paths[pad] && paths[pad].isNotEmpty() && shown (other) == shown (pad))
+                alike.add (names[other]);
+
+        if (alike.isEmpty())
+            continue;
+
+        // Names alike to the end: the folders tell the files apart.
+        auto part = partAfterCommonStart (names[pad], alike).trim();
+
+        if (part.isEmpty())
+            part = juce::File::createFileWithoutCheckingPath (paths[pad]).getParentDirectory().getFileName();
+
+        distinctions[(size_t) pad] = part.length() > longestDistinction ? part.substring (0, longestDistinction) : part;
+    }
+
+    for (size_t pad = 0; pad < tags.size(); ++pad)
+        if (distinctions[pad].isNotEmpty())
+            tags[pad].text = (tags[pad].text.isEmpty() ? juce::String() : tags[pad].text + " ") + juce::String::fromUTF8 ("\xe2\x80\xa6") + distinctions[pad];
+}

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <vector>
 
 /** The small text at a pad's top left, which tells pads of one pack apart: the pad's role, or
     else what its file is. A role whose roll found no file of its own is marked "?"; a locked pad
@@ -17,4 +18,10 @@ struct PadCategoryTag
     bool fellBack = false;
 
     static PadCategoryTag of (const PadRole& role, bool roleFellBack, std::optional<DrumCategory> fileCategory, bool locked);
+
+    /** Where pads would read alike (the first shownNameLength characters of their names and their
+        tags) but hold different files, adds to each tag what tells its file apart: the end of
+        its name where the names part, else its folder. tags, names and paths: one per pad. */
+    static void setApart (std::vector<PadCategoryTag>& tags, const juce::StringArray& names, const juce::StringArray& paths,
+                          int shownNameLength);
 };

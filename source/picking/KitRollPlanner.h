@@ -41,7 +41,7 @@ public:
     struct PadPick
     {
         int pad = 0;
-        /** Empty when every file the pad could take is never-picked: it keeps what it has. */
+        /** Empty when every file the pad could take is never-picked or silent: it keeps what it has. */
         juce::String path;
         /** The role had no free file and the whole folder was drawn from. */
         bool roleFellBack = false;

@@ -41,7 +41,7 @@ public:
     PadPicks (const SampleCatalogue& catalogue, CategoryCorrections& corrections, NeverPickList& neverPicks, Pads pads);
 
     /** One file for each pad of padsToRoll (one bit each, locked or not), as the planner plans
-        them; a pad whose every candidate is never-picked gets none and keeps what it has. The
+        them; a pad whose every candidate is never-picked or silent gets none and keeps what it has. The
         rolled pads' similar-sound walks start afresh. */
     std::vector<Pick> roll (std::uint32_t padsToRoll);
     std::uint32_t unlockedPads() const;

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "editor/PadCategoryTag.h"
 #include "x11/IgnoreXErrors.h"
 
 namespace
@@ -303,4 +304,36 @@ TEST_F (EditorPadView, PadlockDimsOnlyWhileThePointerIsOnIt)
     }
 
     pad.removeFromDesktop();
+}
+
+TEST (PadCategoryTags, PadsThatWouldReadAlikeAreToldApartByTheEndsOfTheirNamesOrTheirFolders)
+{
+    struct Pad { const char* name; const char* path; const char* tag; const char* shown; };
+    const Pad pads[] = {
+        { "808_Hat_Closed", "/k/808/808_Hat_Closed.wav", "closed hat", "closed hat" }, // its category tells it apart
+        { "808_Hat_Open", "/k/808/808_Hat_Open.wav", "open hat", "open hat" },
+        { "VP Kick 1", "/k/VP/VP Kick 1.wav", "kick", "kick \xe2\x80\xa6" "1" },     // same 8 characters and category
+        { "VP Kick 2", "/k/VP/VP Kick 2.wav", "kick", "kick \xe2\x80\xa6" "2" },
+        { "Snare", "/k/A/Snare.wav", "snare", "snare \xe2\x80\xa6" "A" },              // one name in two folders
+        { "Snare", "/k/B/Snare.wav", "snare", "snare \xe2\x80\xa6" "B" },
+        { "Ride", "/k/A/Ride.wav", "ride", "ride" },                                  // the same file twice reads alike
+        { "Ride", "/k/A/Ride.wav", "ride", "ride" },
+        { "Shaker Long Tail", "/k/A/Shaker Long Tail.wav", "", "\xe2\x80\xa6" "Tail" }, // no category known
+        { "Shaker Long Hit", "/k/A/Shaker Long Hit.wav", "", "\xe2\x80\xa6" "Hit" },
+    };
+
+    std::vector<PadCategoryTag> tags;
+    juce::StringArray names, paths;
+
+    for (const auto& pad : pads)
+    {
+        tags.push_back ({ pad.tag, false });
+        names.add (pad.name);
+        paths.add (pad.path);
+    }
+
+    PadCategoryTag::setApart (tags, names, paths, PadComponent::nameLength);
+
+    for (size_t i = 0; i < tags.size(); ++i)
+        EXPECT_EQ (tags[i].text, juce::String::fromUTF8 (pads[i].shown)) << pads[i].path;
 }
