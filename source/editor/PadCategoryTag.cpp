@@ -24,19 +24,20 @@ namespace
 {
 constexpr int longestDistinction = 10;
 
-/** The part of name after what it shares with every name of others. */
+/** The part of name after the longest start it shares with one of others: where it parts from
+    the name most like it, which tells it from every one of them. */
 juce::String partAfterCommonStart (const juce::String& name, const juce::StringArray& others)
 {
-    auto common = name.length();
+    auto common = 0;
 
     for (const auto& other : others)
     {
         auto same = 0;
 
-        while (same < common && same < other.length() && name[same] == other[same])
+        while (same < name.length() && same < other.length() && name[same] == other[same])
             ++same;
 
-        common = same;
+        common = juce::jmax (common, same);
     }
 
     return name.substring (common);

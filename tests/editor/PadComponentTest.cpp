@@ -320,6 +320,10 @@ TEST (PadCategoryTags, PadsThatWouldReadAlikeAreToldApartByTheEndsOfTheirNamesOr
         { "Ride", "/k/A/Ride.wav", "ride", "ride" },
         { "Shaker Long Tail", "/k/A/Shaker Long Tail.wav", "", "\xe2\x80\xa6" "Tail" }, // no category known
         { "Shaker Long Hit", "/k/A/Shaker Long Hit.wav", "", "\xe2\x80\xa6" "Hit" },
+        // Three alike: each parts where it leaves the name most like it.
+        { "snare-opaque-normal-mic-rimshot2", "/k/C/snare-opaque-normal-mic-rimshot2.flac", "snare", "snare \xe2\x80\xa6" "2" },
+        { "snare-opaque-normal-mic-rimshot6", "/k/C/snare-opaque-normal-mic-rimshot6.flac", "snare", "snare \xe2\x80\xa6" "6" },
+        { "snare-opaque-2mics_normal-shot1", "/k/C/snare-opaque-2mics_normal-shot1.flac", "snare", "snare \xe2\x80\xa6" "2mics_norm" },
     };
 
     std::vector<PadCategoryTag> tags;
