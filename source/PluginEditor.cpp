@@ -164,6 +164,9 @@ void PluginEditor::showMixer (bool shouldShow)
 {
     mixerShown = shouldShow;
     mixerButton.setToggleState (shouldShow, juce::dontSendNotification);
+    // The way back is said where the way in was.
+    mixerButton.setButtonText (shouldShow ? "Back to Pads" : "Mixer");
+    mixerButton.setTooltip (shouldShow ? "Back to the pads" : "Shows the mixer; click again to go back to the pads");
 
     if (shouldShow)
     {

@@ -108,10 +108,12 @@ TEST_F (MixerWindow, OpensOnThePadsAndTheMenuAndButtonSwitchBetweenPadsAndStrips
     EXPECT_FALSE (e.mixerView.isVisible());
     EXPECT_FALSE (e.isMixerShown());
 
+    EXPECT_EQ (e.mixerButton.getButtonText(), "Mixer");
     e.padMenu.handle (PadMenu::mixerItem);
     EXPECT_TRUE (padsHidden());
     EXPECT_TRUE (e.mixerView.isVisible());
     EXPECT_TRUE (e.mixerButton.isVisible());
+    EXPECT_EQ (e.mixerButton.getButtonText(), "Back to Pads") << "the button says how to return";
     EXPECT_EQ (e.mixerView.getBounds(), juce::Rectangle<int> (160, 96, 864, 640));
     EXPECT_EQ (e.mixerButton.getBounds(), juce::Rectangle<int> (30, 120, 100, 24));
 
@@ -487,6 +489,7 @@ TEST_F (MixerRendering, DrawsTheStripsInThePadAreaOnly)
         pad->setVisible (false);
     e.mixerButton.setVisible (true);
     e.mixerButton.setToggleState (true, juce::dontSendNotification);
+    e.mixerButton.setButtonText ("Back to Pads");
     const auto withoutMixer = EditorTest::render (e);
 
     int differences = 0, drawnInside = 0;
