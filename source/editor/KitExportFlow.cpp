@@ -17,8 +17,9 @@ KitExportFlow::~KitExportFlow()
 
 void KitExportFlow::start (KitExporter::Format format)
 {
+    // The folder of the last export, else home: a new home may have no Documents folder.
     chooser = std::make_unique<juce::FileChooser> ("Export kit into folder",
-                                                   juce::File::getSpecialLocation (juce::File::userDocumentsDirectory));
+                                                   lastFolder.isDirectory() ? lastFolder : juce::File::getSpecialLocation (juce::File::userHomeDirectory));
     const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
 
     chooser->launchAsync (flags, [self = juce::WeakReference<KitExportFlow> (this), format] (const juce::FileChooser& chosen)
@@ -43,6 +44,7 @@ bool KitExportFlow::exportTo (const juce::File& folder, KitExporter::Format form
 
     // Taken here, under the pads' lock on the message thread, so the export is the kit as it
     // was when asked for, whatever the user changes while it writes.
+    lastFolder = folder;
     KitExporter::Request request { ProcessorKitCapture::capture (processor), format, folder,
                                    kitName ? kitName() : juce::String(), ProcessorKitCapture::playingRate (processor) };
     exporting = true;

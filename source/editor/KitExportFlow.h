@@ -43,6 +43,8 @@ private:
     std::function<void (const juce::String&)> showNotice;
     std::function<juce::String()> kitName;
     std::unique_ptr<juce::FileChooser> chooser;
+    /** Where the last export went: the next one's dialog opens there. */
+    juce::File lastFolder;
     std::thread worker;
     std::atomic<bool> exporting { false };
     ExportResult result;

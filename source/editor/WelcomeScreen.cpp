@@ -39,8 +39,9 @@ void WelcomeScreen::show (bool shouldShow)
 
 void WelcomeScreen::chooseFolder()
 {
-    auto chooser = std::make_shared<juce::FileChooser> ("Choose Sample Folder", juce::File(), juce::String(),
-                                                        true, false, nullptr);
+    // Home, where a user's folders are: the process's working folder means nothing to them.
+    auto chooser = std::make_shared<juce::FileChooser> ("Choose Sample Folder", juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                                                        juce::String(), true, false, nullptr);
 
     // The host may close the window while the dialog is open; the chooser then outlives the
     // window and its answer must be dropped.

@@ -190,6 +190,40 @@ protected:
     }
 };
 
+TEST_F (EditorFolderDialog, TheSampleAndExportDialogsOpenOnFoldersThatExist)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    ASSERT_FALSE (home.getChildFile ("Documents").isDirectory()) << "a new home, without Documents";
+    auto& e = openEditor();
+
+    e.welcomeDropZoneButton.onClick();
+    auto* dialog = openDialog();
+    ASSERT_NE (dialog, nullptr);
+    ASSERT_NE (browserIn (*dialog), nullptr);
+    EXPECT_EQ (browserIn (*dialog)->getRoot(), home) << "not the process's working folder";
+    dialog->exitModalState (0);
+    EditorTest::dispatchPendingMessages();
+
+    processor.setSampleFolder (makeSampleFolder ("Drums", 3));
+    e.kitExport.start (KitExporter::Format::samples);
+    dialog = openDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (browserIn (*dialog)->getRoot(), home);
+    dialog->exitModalState (0);
+    EditorTest::dispatchPendingMessages();
+
+    // After an export, the next opens where it went.
+    const auto exports = temp.getChild ("My Exports");
+    ASSERT_TRUE (exports.createDirectory());
+    ASSERT_TRUE (e.kitExport.exportTo (exports, KitExporter::Format::samples));
+    e.kitExport.start (KitExporter::Format::samples);
+    dialog = openDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (browserIn (*dialog)->getRoot(), exports);
+    dialog->exitModalState (0);
+    EditorTest::dispatchPendingMessages();
+}
+
 TEST_F (EditorFolderDialog, ChosenFolderIsLoadedAndCancelChangesNothing)
 {
     const auto folder = makeSampleFolder ("Chosen/Breaks", 3);
