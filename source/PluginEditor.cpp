@@ -292,13 +292,16 @@ void PluginEditor::showPadCategories()
     const auto rollPack = audioProcessor.lastRollPack();
     packLabel.setText (packLineOf (rollPack), juce::dontSendNotification);
 
+    // Each file's category is looked up once, for the hover text, and the tag shows the same.
+    std::vector<PadTooltip> tips;
     std::vector<PadCategoryTag> tags;
 
     for (int i = 0; i < numPads; ++i)
     {
-        const auto& path = audioProcessor.padSamplePaths[i];
-        tags.push_back (PadCategoryTag::of (audioProcessor.padRoles[i], audioProcessor.padRoleFellBack[i],
-                                            path.isEmpty() ? std::nullopt : audioProcessor.categoryOf (path), audioProcessor.padLocked[i]));
+        tips.push_back (padTooltipOf (i));
+        tips.back().fromOutsideThePack = (rollPack.fromElsewhere & (1u << i)) != 0;
+        tags.push_back (PadCategoryTag::of (audioProcessor.padRoles[i], audioProcessor.padRoleFellBack[i], tips.back().category,
+                                            audioProcessor.padLocked[i]));
     }
 
     PadCategoryTag::setApart (tags, juce::StringArray (audioProcessor.padSampleNames, numPads),
@@ -306,11 +309,8 @@ void PluginEditor::showPadCategories()
 
     for (int i = 0; i < numPads; ++i)
     {
-        const auto& tag = tags[(size_t) i];
-        pads[i]->setRoleTag (tag.text, tag.fellBack);
-        auto tip = padTooltipOf (i);
-        tip.fromOutsideThePack = (rollPack.fromElsewhere & (1u << i)) != 0;
-        pads[i]->setTooltip (tip.text());
+        pads[i]->setRoleTag (tags[(size_t) i].text, tags[(size_t) i].fellBack);
+        pads[i]->setTooltip (tips[(size_t) i].text());
     }
 }
 
