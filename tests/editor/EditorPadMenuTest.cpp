@@ -35,8 +35,10 @@ protected:
     void openOnDrums()
     {
         folder = temp.getChild ("drums");
+        // No two names share their first eight characters, so no pad's tag adds the end of its
+        // name to tell it from another (PadCategoryTag::setApart).
         EditorTest::writeSamples (folder, { "Kick 1.wav", "Kick 2.wav", "Kick 3.wav", "Snare 1.wav", "Snare 2.wav",
-                                            "Closed Hat 1.wav", "Closed Hat 2.wav", "Open Hat 1.wav", "Clap 1.wav",
+                                            "Closed Hat 1.wav", "Hat Closed 2.wav", "Open Hat 1.wav", "Clap 1.wav",
                                             "Ride 1.wav", "Crash 1.wav", "Rimshot 1.wav", "Shaker 1.wav", "Kick 4.wav" });
         openEditor().loadFolderAndShowUI (folder);
         processor.libraryAnalyser.waitUntilIdle();
