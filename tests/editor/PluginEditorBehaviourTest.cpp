@@ -196,32 +196,31 @@ TEST_F (EditorFolderDialog, TheSampleAndExportDialogsOpenOnFoldersThatExist)
     ASSERT_FALSE (home.getChildFile ("Documents").isDirectory()) << "a new home, without Documents";
     auto& e = openEditor();
 
-    e.welcomeDropZoneButton.onClick();
-    auto* dialog = openDialog();
-    ASSERT_NE (dialog, nullptr);
-    ASSERT_NE (browserIn (*dialog), nullptr);
-    EXPECT_EQ (browserIn (*dialog)->getRoot(), home) << "not the process's working folder";
-    dialog->exitModalState (0);
-    EditorTest::dispatchPendingMessages();
+    // The folder the dialog the click opened shows first; the dialog is then cancelled.
+    const auto folderShownBy = [] (const std::function<void()>& click)
+    {
+        click();
+        auto* dialog = openDialog();
+        auto* browser = dialog != nullptr ? browserIn (*dialog) : nullptr;
+        const auto root = browser != nullptr ? browser->getRoot() : juce::File();
+
+        if (dialog != nullptr)
+            dialog->exitModalState (0);
+
+        EditorTest::dispatchPendingMessages();
+        return root;
+    };
+
+    EXPECT_EQ (folderShownBy ([&] { e.welcomeDropZoneButton.onClick(); }), home) << "not the process's working folder";
 
     processor.setSampleFolder (makeSampleFolder ("Drums", 3));
-    e.kitExport.start (KitExporter::Format::samples);
-    dialog = openDialog();
-    ASSERT_NE (dialog, nullptr);
-    EXPECT_EQ (browserIn (*dialog)->getRoot(), home);
-    dialog->exitModalState (0);
-    EditorTest::dispatchPendingMessages();
+    EXPECT_EQ (folderShownBy ([&] { e.kitExport.start (KitExporter::Format::samples); }), home);
 
     // After an export, the next opens where it went.
     const auto exports = temp.getChild ("My Exports");
     ASSERT_TRUE (exports.createDirectory());
     ASSERT_TRUE (e.kitExport.exportTo (exports, KitExporter::Format::samples));
-    e.kitExport.start (KitExporter::Format::samples);
-    dialog = openDialog();
-    ASSERT_NE (dialog, nullptr);
-    EXPECT_EQ (browserIn (*dialog)->getRoot(), exports);
-    dialog->exitModalState (0);
-    EditorTest::dispatchPendingMessages();
+    EXPECT_EQ (folderShownBy ([&] { e.kitExport.start (KitExporter::Format::samples); }), exports);
 }
 
 TEST_F (EditorFolderDialog, ChosenFolderIsLoadedAndCancelChangesNothing)

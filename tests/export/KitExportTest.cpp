@@ -188,6 +188,50 @@ protected:
         return KitExporter::run ({ ProcessorKitCapture::capture (processor), format, out, name, rate });
     }
 
+    struct Struck
+    {
+        juce::AudioBuffer<float> audio;
+        double rate = 0.0;
+        int numInstruments = 0;
+    };
+
+    /** Hydrogen itself installs archive into h2home and renders a song striking each of
+        drumkit's instruments alone, half a second apart (songStriking); nothing, with the
+        failure reported, when any step fails. */
+    std::optional<Struck> strikeEachInstrumentInHydrogen (const juce::File& h2home, const juce::File& archive,
+                                                          const juce::XmlElement& drumkit, const juce::String& kitName)
+    {
+        const auto [installStatus, installOutput] = runProgram (h2home, { "h2cli", "-i", archive.getFullPathName() });
+
+        if (installStatus != 0)
+        {
+            ADD_FAILURE() << "h2cli -i failed:\n" << installOutput;
+            return std::nullopt;
+        }
+
+        Struck struck;
+        const auto song = temporary.getChild (kitName + ".h2song");
+        const auto rendered = temporary.getChild (kitName + ".wav");
+
+        if (! song.replaceWithText (songStriking (drumkit, kitName, struck.numInstruments)))
+        {
+            ADD_FAILURE() << "cannot write " << song.getFullPathName();
+            return std::nullopt;
+        }
+
+        const auto [renderStatus, renderOutput] = runProgram (h2home, { "h2cli", "-s", song.getFullPathName(), "-k", kitName, "-d", "auto", "-o", rendered.getFullPathName() });
+        auto audio = renderStatus == 0 ? readAudio (rendered, &struck.rate) : std::nullopt;
+
+        if (! audio.has_value())
+        {
+            ADD_FAILURE() << "h2cli -s gave no render (" << renderStatus << "):\n" << renderOutput;
+            return std::nullopt;
+        }
+
+        struck.audio = std::move (*audio);
+        return struck;
+    }
+
     /** Exactly what the processor plays for one note of velocity 127 on pad, rung out. */
     juce::AudioBuffer<float> playedHit (int pad)
     {
@@ -400,23 +444,12 @@ TEST_F (KitExport, HydrogenKitPassesHydrogensCheckAndEveryInstrumentSoundsInASon
     ASSERT_EQ (checkStatus, 0) << "h2cli (Debian package hydrogen, scripts/setup.sh --tests) must pass the kit:\n" << checkOutput;
     EXPECT_TRUE (checkOutput.contains ("is valid")) << checkOutput;
 
-    const auto [installStatus, installOutput] = runProgram (h2home, { "h2cli", "-i", archive.getFullPathName() });
-    ASSERT_EQ (installStatus, 0) << installOutput;
+    const auto struck = strikeEachInstrumentInHydrogen (h2home, archive, *drumkit, "Norvik Check");
+    ASSERT_TRUE (struck.has_value());
+    const auto halfSecond = static_cast<int> (struck->rate / 2);
 
-    int numInstruments = 0;
-    const auto song = temporary.getChild ("check.h2song");
-    ASSERT_TRUE (song.replaceWithText (songStriking (*drumkit, "Norvik Check", numInstruments)));
-    const auto rendered = temporary.getChild ("check.wav");
-    const auto [renderStatus, renderOutput] = runProgram (h2home, { "h2cli", "-s", song.getFullPathName(), "-k", "Norvik Check", "-d", "auto", "-o", rendered.getFullPathName() });
-    ASSERT_EQ (renderStatus, 0) << renderOutput;
-
-    double renderRate = 0.0;
-    const auto audio = readAudio (rendered, &renderRate);
-    ASSERT_TRUE (audio.has_value()) << renderOutput;
-    const auto halfSecond = static_cast<int> (renderRate / 2);
-
-    for (int instrument = 0; instrument < numInstruments; ++instrument)
-        EXPECT_GT (peakBetween (*audio, instrument * halfSecond, instrument * halfSecond + halfSecond / 2), 0.01f) << "instrument " << instrument << " is silent";
+    for (int instrument = 0; instrument < struck->numInstruments; ++instrument)
+        EXPECT_GT (peakBetween (struck->audio, instrument * halfSecond, instrument * halfSecond + halfSecond / 2), 0.01f) << "instrument " << instrument << " is silent";
 }
 
 TEST_F (KitExport, HydrogensGmSongsStrikeEachInstrumentOnThePadOfItsGeneralMidiNote)
@@ -443,19 +476,11 @@ TEST_F (KitExport, HydrogensGmSongsStrikeEachInstrumentOnThePadOfItsGeneralMidiN
 
     const auto h2home = temporary.getChild ("h2home");
     ASSERT_TRUE (h2home.createDirectory());
-    const auto [installStatus, installOutput] = runProgram (h2home, { "h2cli", "-i", result.written[1].getFullPathName() });
-    ASSERT_EQ (installStatus, 0) << installOutput;
-
-    int numInstruments = 0;
-    const auto song = temporary.getChild ("gm.h2song");
-    ASSERT_TRUE (song.replaceWithText (songStriking (*drumkit, "GM Check", numInstruments)));
-    const auto rendered = temporary.getChild ("gm.wav");
-    const auto [renderStatus, renderOutput] = runProgram (h2home, { "h2cli", "-s", song.getFullPathName(), "-k", "GM Check", "-d", "auto", "-o", rendered.getFullPathName() });
-    ASSERT_EQ (renderStatus, 0) << renderOutput;
-
-    double renderRate = 0.0;
-    const auto audio = readAudio (rendered, &renderRate);
-    ASSERT_TRUE (audio.has_value()) << renderOutput;
+    const auto struck = strikeEachInstrumentInHydrogen (h2home, result.written[1], *drumkit, "GM Check");
+    ASSERT_TRUE (struck.has_value());
+    const auto& audio = struck->audio;
+    const auto renderRate = struck->rate;
+    const auto numInstruments = struck->numInstruments;
     const auto halfSecond = static_cast<int> (renderRate / 2);
 
     // Every note a pad plays has its instrument; the notes Norvik leaves silent stay silent.
@@ -481,18 +506,18 @@ TEST_F (KitExport, HydrogensGmSongsStrikeEachInstrumentOnThePadOfItsGeneralMidiN
 
         if (expectedPad == GmDrumMap::noPad)
         {
-            EXPECT_LT (peakBetween (*audio, start, end), 1.0e-4f) << "a drum no pad plays stays silent";
+            EXPECT_LT (peakBetween (audio, start, end), 1.0e-4f) << "a drum no pad plays stays silent";
             continue;
         }
 
         // Each pad's tone has its own pitch: the strongest of them names the pad that sounded.
-        ASSERT_GT (peakBetween (*audio, start, end), 0.01f);
+        ASSERT_GT (peakBetween (audio, start, end), 0.01f);
         auto loudestPad = -1;
         auto loudest = 0.0;
 
         for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
         {
-            const auto power = tonePower (*audio, start, end, 200.0 + 60.0 * pad, renderRate);
+            const auto power = tonePower (audio, start, end, 200.0 + 60.0 * pad, renderRate);
 
             if (power > loudest)
                 std::tie (loudest, loudestPad) = std::tuple (power, pad);
