@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates docs/welcome.png, docs/pads.png and docs/mixer.png from the editor-rendering tests.
+# Regenerates docs/welcome.png, docs/pads.png, docs/pads-150.png (the window at 150 %) and
+# docs/mixer.png from the editor-rendering tests.
 # Usage: scripts/render-screenshots.sh [build-dir]   (the editor tests must be built there)
 set -euo pipefail
 

@@ -96,6 +96,8 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     addChildComponent (mixerView);
 
     undoControls.addTo (*this);
+    addChildComponent (exportResultBar);
+    kitExport.centreDialogOn (this);
     describeControls();
 
     {
@@ -114,7 +116,16 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
     }
 
     setSize (windowWidth, windowHeight);
+
+    if (zoom.percent() != WindowZoom::steps.front())
+        zoom.apply();
+
     startTimer (refreshIntervalMs);
+}
+
+void PluginEditor::setScaleFactor (float newScale)
+{
+    zoom.setHostScale (newScale);
 }
 
 void PluginEditor::describeControls()
@@ -207,6 +218,7 @@ void PluginEditor::resized()
     togetherControl.setBounds (30, 478, 100, 46);
     togetherHint.setBounds (30, 528, 100, 30);
     packLabel.setBounds (160, 66, 864, 20);
+    exportResultBar.setBounds (160, 4, 864, 24);
     lockAllButton.setBounds (64, 619, 32, 43);
     lockAllLabel.setBounds (30, 666, 100, 20);
     undoButton.setBounds (30, 710, 48, 24);
@@ -497,6 +509,8 @@ void PluginEditor::randomizeUnlockedPads()
             pad->flashRandomize();
 
     recordStep ([this] { audioProcessor.rerollUnlockedPads(); });
+    // The kit exported is not the one playing any more.
+    exportResultBar.dismiss();
 
     showPadStates();
 

@@ -8,6 +8,7 @@
 #include "editor/MixChangeRecorder.h"
 #include "editor/MixerPads.h"
 #include "editor/MixerView.h"
+#include "editor/ExportResultBar.h"
 #include "editor/KitExportFlow.h"
 #include "editor/PadDragOut.h"
 #include "editor/PadMenu.h"
@@ -15,6 +16,7 @@
 #include "editor/ProcessorHooks.h"
 #include "editor/TogetherControl.h"
 #include "editor/UndoControls.h"
+#include "editor/WindowZoom.h"
 #include "editor/WelcomeScreen.h"
 #include "editor/WindowNotices.h"
 #include "kit/ProcessorKitBridge.h"
@@ -50,6 +52,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    /** The host's scale for its screen: the user's zoom multiplies it. */
+    void setScaleFactor (float newScale) override;
 
     /** Hides the sample-count notice after its ticks, shows a state the host restored and
         flashes the pads whose trigger counters moved since the last tick. Public so that tests can drive it tick by tick. */
@@ -159,8 +163,13 @@ public:
     /** Opens padMenu: GM kit, each pad's role, Similar sound, Never pick, corrections, rescan. */
     juce::TextButton padMenuButton { "Pads" };
     PadMenu padMenu { [this] { return ProcessorHooks::padMenuState (audioProcessor); } };
+    /** The window's size as the user chose it from the Pads menu. */
+    WindowZoom zoom { *this };
+    /** Above the kit bar: where the last export went, until closed or the pads are rolled. */
+    ExportResultBar exportResultBar;
     KitExportFlow kitExport { audioProcessor, [this] (const juce::String& text) { notices.show (text); },
-                              [this] { return currentKitName == untitledKitName ? juce::String() : currentKitName; } };
+                              [this] { return currentKitName == untitledKitName ? juce::String() : currentKitName; },
+                              [this] (const ExportResult& result) { notices.hide(); exportResultBar.show (result); } };
     PadDragOut padDragOut { audioProcessor };
     /** Below Randomize: how much a roll keeps to one pack; each change is one undo step. */
     TogetherControl togetherControl { { [this] { return audioProcessor.getTogether(); },
@@ -227,7 +236,7 @@ private:
                                       [this] { showBackgroundLoads(); },
                                       [this] { showMixer (! mixerShown); },
                                       [this] { return mixerShown; } },
-                                    notices, mixChanges, kitExport };
+                                    notices, mixChanges, kitExport, zoom };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

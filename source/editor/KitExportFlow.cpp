@@ -1,37 +1,45 @@
 #include "editor/KitExportFlow.h"
 
+#include "editor/KitExportDialog.h"
 #include "export/ProcessorKitCapture.h"
 #include "threading/BackgroundThreadPriority.h"
 
 KitExportFlow::KitExportFlow (ValtorineAudioProcessor& p, std::function<void (const juce::String&)> notice,
-                              std::function<juce::String()> name)
-    : processor (p), showNotice (std::move (notice)), kitName (std::move (name))
+                              std::function<juce::String()> name, std::function<void (const ExportResult&)> result)
+    : processor (p), showNotice (std::move (notice)), kitName (std::move (name)), showResult (std::move (result))
 {
 }
 
 KitExportFlow::~KitExportFlow()
 {
+    // The dialog would hand its choice to a flow that is gone.
+    if (auto* open = dialog.getComponent())
+        delete open;
+
     if (worker.joinable())
         worker.join();
 }
 
 void KitExportFlow::start (KitExporter::Format format)
 {
+    if (auto* open = dialog.getComponent())
+        return open->toFront (true);
+
     // The folder of the last export, else home: a new home may have no Documents folder.
-    chooser = std::make_unique<juce::FileChooser> ("Export kit into folder",
-                                                   lastFolder.isDirectory() ? lastFolder : juce::File::getSpecialLocation (juce::File::userHomeDirectory));
-    const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
+    const auto folder = lastFolder.isDirectory() ? lastFolder : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto name = kitName ? kitName() : juce::String();
 
-    chooser->launchAsync (flags, [self = juce::WeakReference<KitExportFlow> (this), format] (const juce::FileChooser& chosen)
+    auto content = std::make_unique<KitExportDialog> (format, name.isNotEmpty() ? name : juce::String ("Norvik Kit"), folder,
+                                                      [self = juce::WeakReference<KitExportFlow> (this)] (const KitExportDialog::Choice& choice)
     {
-        if (self == nullptr || chosen.getResult() == juce::File())
-            return;
-
-        self->exportTo (chosen.getResult(), format);
+        if (self != nullptr)
+            self->exportTo (choice.folder, choice.format, choice.name);
     });
+
+    dialog = KitExportDialog::launch (std::move (content), dialogParent.getComponent());
 }
 
-bool KitExportFlow::exportTo (const juce::File& folder, KitExporter::Format format)
+bool KitExportFlow::exportTo (const juce::File& folder, KitExporter::Format format, const juce::String& name)
 {
     if (exporting.load())
     {
@@ -46,7 +54,8 @@ bool KitExportFlow::exportTo (const juce::File& folder, KitExporter::Format form
     // was when asked for, whatever the user changes while it writes.
     lastFolder = folder;
     KitExporter::Request request { ProcessorKitCapture::capture (processor), format, folder,
-                                   kitName ? kitName() : juce::String(), ProcessorKitCapture::playingRate (processor) };
+                                   name.isNotEmpty() ? name : (kitName ? kitName() : juce::String()),
+                                   ProcessorKitCapture::playingRate (processor) };
     exporting = true;
     showNotice ("Exporting...");
 
@@ -71,5 +80,9 @@ bool KitExportFlow::exportTo (const juce::File& folder, KitExporter::Format form
 void KitExportFlow::finished (ExportResult finishedResult)
 {
     result = std::move (finishedResult);
-    showNotice (result.summary());
+
+    if (showResult)
+        showResult (result);
+    else
+        showNotice (result.summary());
 }

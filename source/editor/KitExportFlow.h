@@ -11,25 +11,33 @@
 
 class ValtorineAudioProcessor;
 
-/** The window's Export kit: asks for a folder, takes the kit as it plays at that moment, and
-    exports it on a thread of its own, so the window stays responsive and the audio thread is
-    never involved; the result goes to the window's notices. One export at a time. Message
-    thread, but for the export itself. */
+/** The window's Export kit: asks for the format, the name and the folder in one dialog, takes
+    the kit as it plays at that moment, and exports it on a thread of its own, so the window
+    stays responsive and the audio thread is never involved; the result goes to the window. One
+    export at a time. Message thread, but for the export itself. */
 class KitExportFlow
 {
 public:
-    /** showNotice gets the one-line result; kitName gives the name to export under. */
+    /** showNotice gets short news ("Exporting..."), and the one-line result unless showResult
+        takes the whole result; kitName gives the name to export under. */
     KitExportFlow (ValtorineAudioProcessor& processor, std::function<void (const juce::String&)> showNotice,
-                   std::function<juce::String()> kitName);
+                   std::function<juce::String()> kitName, std::function<void (const ExportResult&)> showResult = {});
     /** Waits for an export still writing: its files must not be left half-written. */
     ~KitExportFlow();
 
-    /** Opens the folder chooser; a chosen folder gets the export. */
+    /** The window the dialog appears over. */
+    void centreDialogOn (juce::Component* window) { dialogParent = window; }
+
+    /** Opens the export dialog on format, the kit's name and the last folder used, else home;
+        its Export starts the export. */
     void start (KitExporter::Format format);
 
-    /** Exports the kit as it plays now into folder, in the background. False, with a notice,
-        while an export still runs. */
-    bool exportTo (const juce::File& folder, KitExporter::Format format);
+    /** Exports the kit as it plays now into folder, in the background, under name (the kit's
+        own when empty). False, with a notice, while an export still runs. */
+    bool exportTo (const juce::File& folder, KitExporter::Format format, const juce::String& name = {});
+
+    /** The dialog start opened, while it is open. */
+    juce::DialogWindow* openDialog() const { return dialog.getComponent(); }
 
     bool isExporting() const { return exporting.load(); }
 
@@ -42,7 +50,9 @@ private:
     ValtorineAudioProcessor& processor;
     std::function<void (const juce::String&)> showNotice;
     std::function<juce::String()> kitName;
-    std::unique_ptr<juce::FileChooser> chooser;
+    std::function<void (const ExportResult&)> showResult;
+    juce::Component::SafePointer<juce::DialogWindow> dialog;
+    juce::Component::SafePointer<juce::Component> dialogParent;
     /** Where the last export went: the next one's dialog opens there. */
     juce::File lastFolder;
     std::thread worker;

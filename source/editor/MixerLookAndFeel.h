@@ -7,7 +7,7 @@
 class MixerLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
-    static constexpr float smallTextHeight = 11.0f;
+    static constexpr float smallTextHeight = 13.0f;
 
     MixerLookAndFeel();
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 /** What the mixer reads and changes of the processor's pads, handed over by the window, so the
     mixer's parts need nothing else of the processor. Message thread. */
@@ -20,6 +21,8 @@ struct MixerPads
         PadMix mix;
         juce::String sampleName;
         PadRole role;
+        /** What the pad's file is, when the library knows: names a strip whose pad has no role. */
+        std::optional<DrumCategory> fileCategory;
     };
 
     /** Every pad as the processor holds it now, read at one moment. */

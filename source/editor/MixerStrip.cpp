@@ -6,7 +6,8 @@
 
 namespace
 {
-constexpr int valueBoxHeight = 14;
+constexpr int valueBoxHeight = 16;
+const juce::Colour roleColour { 0xff6bfe4b };
 
 juce::String signedNumber (double value)
 {
@@ -21,15 +22,17 @@ void setUpCaption (juce::Label& label, const juce::String& text, float textHeigh
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::textColourId, juce::Colours::white);
     label.setInterceptsMouseClicks (false, false);
+    // "Length" under a half-width knob: narrower letters rather than an ellipsis.
+    label.setMinimumHorizontalScale (0.75f);
 }
 } // namespace
 
 MixerStrip::MixerStrip (int padIndex, MixChangeRecorder& r) : pad (padIndex), recorder (r)
 {
-    setUpCaption (noteLabel, PadNotes::nameOf (pad), 15.0f);
+    setUpCaption (noteLabel, PadNotes::nameOf (pad), 16.0f);
     setUpCaption (sampleNameLabel, {});
     setUpCaption (roleLabel, {});
-    roleLabel.setColour (juce::Label::textColourId, juce::Colour (0xff6bfe4b));
+    roleLabel.setColour (juce::Label::textColourId, roleColour);
 
     for (auto [label, text] : { std::pair { &panLabel, "Pan" }, { &tuneLabel, "Tune" }, { &centsLabel, "Cents" },
                                 { &lengthLabel, "Length" }, { &velocityLabel, "Vel" } })
@@ -182,15 +185,23 @@ void MixerStrip::changeOutsideGesture (const std::function<void (PadMix&)>& appl
     recorder.change (pad, mix);
 }
 
-void MixerStrip::showPad (const PadMix& mix, const juce::String& sampleName, PadRole role)
+void MixerStrip::showPad (const MixerPads::Shown& shownPad)
 {
+    const auto& [mix, sampleName, role, fileCategory] = shownPad;
+
     if (sampleNameLabel.getText() != sampleName)
     {
         sampleNameLabel.setText (sampleName, juce::dontSendNotification);
         sampleNameLabel.setTooltip (sampleName);
     }
 
-    roleLabel.setText (PadRoles::readableName (role), juce::dontSendNotification);
+    // "other" says no more than "any" does.
+    const auto fileKnown = ! role.has_value() && fileCategory.has_value() && *fileCategory != DrumCategory::other;
+    roleLabel.setText (PadRoles::readableName (fileKnown ? PadRole (*fileCategory) : role), juce::dontSendNotification);
+    roleLabel.setColour (juce::Label::textColourId, fileKnown ? juce::Colours::white : roleColour);
+    roleLabel.setTooltip (role.has_value() ? "This pad's role: Randomize puts only a " + PadRoles::readableName (role) + " here"
+                          : fileKnown      ? "What this pad's file is; the pad has no role"
+                                           : "This pad has no role and the library does not know what its file is");
 
     // A gesture shows where it is going, not where the pad still is.
     if (recorder.isInGesture (pad) || (shownOnce && mix == shown))
@@ -215,14 +226,14 @@ void MixerStrip::resized()
     const auto w = getWidth();
     const auto half = w / 2;
 
-    noteLabel.setBounds (0, 2, w, 16);
-    sampleNameLabel.setBounds (2, 18, w - 4, 36);
-    roleLabel.setBounds (0, 54, w, 12);
+    noteLabel.setBounds (0, 1, w, 18);
+    sampleNameLabel.setBounds (2, 19, w - 4, 34);
+    roleLabel.setBounds (0, 53, w, 15);
 
     const auto knob = [] (juce::Label& caption, juce::Slider& slider, int x, int y, int knobWidth)
     {
-        caption.setBounds (x, y, knobWidth, 12);
-        slider.setBounds (x, y + 12, knobWidth, 36 + valueBoxHeight);
+        caption.setBounds (x, y, knobWidth, 14);
+        slider.setBounds (x, y + 14, knobWidth, 34 + valueBoxHeight);
     };
 
     knob (panLabel, pan, 8, 68, w - 16);

@@ -2,6 +2,7 @@
 
 #include "LevelMeter.h"
 #include "MixChangeRecorder.h"
+#include "editor/MixerPads.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -23,8 +24,9 @@ public:
 
     MixerStrip (int padIndex, MixChangeRecorder&);
 
-    /** Shows the pad as the processor holds it; names are plain text, role as words. */
-    void showPad (const PadMix& mix, const juce::String& sampleName, PadRole role);
+    /** Shows the pad as the processor holds it; names are plain text. Under the name: the pad's
+        role in green, else what its file is in white, else "any". */
+    void showPad (const MixerPads::Shown& shownPad);
 
     void resized() override;
     void paint (juce::Graphics&) override;

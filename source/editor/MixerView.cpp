@@ -51,7 +51,7 @@ void MixerView::showPads()
         const auto shown = pads.shown();
 
         for (int pad = 0; pad < numPads; ++pad)
-            strips[(size_t) pad]->showPad (shown[(size_t) pad].mix, shown[(size_t) pad].sampleName, shown[(size_t) pad].role);
+            strips[(size_t) pad]->showPad (shown[(size_t) pad]);
     }
 
     matchLevels.setToggleState (pads.levelsMatched(), juce::dontSendNotification);

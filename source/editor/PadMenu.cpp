@@ -30,6 +30,15 @@ int PadMenu::correctionItem (int padIndex, DrumCategory category)
 
 int PadMenu::copyMixItem (int fromPad, int toPad) { return firstCopyMixItem + fromPad * numPads + toPad; }
 
+int PadMenu::zoomStepItem (int percent)
+{
+    for (size_t step = 0; step < WindowZoom::steps.size(); ++step)
+        if (WindowZoom::steps[step] == percent)
+            return zoomItem + (int) step;
+
+    return 0;
+}
+
 juce::String PadMenu::padEntryText (int padIndex, const juce::String& sampleName)
 {
     return juce::String (PadNotes::nameOf (padIndex)).paddedRight (' ', 3) + sampleName;
@@ -61,6 +70,14 @@ juce::PopupMenu PadMenu::build() const
     formats.addItem (exportFormatItem (KitExporter::Format::sfz), "SFZ...");
     formats.addItem (exportFormatItem (KitExporter::Format::samples), "Samples...");
     menu.addSubMenu ("Export kit", formats);
+
+    juce::PopupMenu sizes;
+    const auto zoomShown = callbacks.zoomPercent ? callbacks.zoomPercent() : WindowZoom::steps.front();
+
+    for (const auto percent : WindowZoom::steps)
+        sizes.addItem (zoomStepItem (percent), juce::String (percent) + " %", true, percent == zoomShown);
+
+    menu.addSubMenu ("Window size", sizes);
     return menu;
 }
 
@@ -133,6 +150,9 @@ void PadMenu::handle (int itemId) const
     for (const auto format : { KitExporter::Format::hydrogen, KitExporter::Format::sfz, KitExporter::Format::samples })
         if (itemId == exportFormatItem (format))
             return call (callbacks.exportChosen, format);
+
+    if (itemId >= zoomItem && itemId < zoomItem + (int) WindowZoom::steps.size())
+        return call (callbacks.zoomChosen, WindowZoom::steps[(size_t) (itemId - zoomItem)]);
 
     if (itemId >= firstCopyMixItem && itemId < firstCopyMixItem + numPads * numPads)
         return call (callbacks.mixCopied, (itemId - firstCopyMixItem) / numPads, (itemId - firstCopyMixItem) % numPads);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/WindowZoom.h"
 #include "export/KitExporter.h"
 #include "values/DrumCategory.h"
 #include "values/PadRoles.h"
@@ -11,8 +12,8 @@
 #include <optional>
 
 /** The pad view's "Pads" menu: the Mixer switch and Copy mix, GM kit mode, each pad's role, Similar sound, Never pick this file
-    and the category correction, the folder-wide Clear never-pick list and Rescan folder, and the
-    user's Relink missing samples setting.
+    and the category correction, the folder-wide Clear never-pick list and Rescan folder, the
+    user's Relink missing samples setting, Export kit and the window's size.
     build() makes the menu from the pads' state as it is now; handle() turns a chosen
     item's id into a call of the matching callback, so the menu works without a popup on screen. */
 class PadMenu
@@ -56,6 +57,9 @@ public:
         std::function<void (KitExporter::Format)> exportChosen;
         /** Whether the mixer shows, for the Mixer item's tick. */
         std::function<bool()> isMixerShown;
+        /** Window size: the percent chosen, and the one shown now for its tick. */
+        std::function<void (int percent)> zoomChosen;
+        std::function<int()> zoomPercent;
     };
 
     static constexpr int gmKitItem = 1;
@@ -66,6 +70,9 @@ public:
     /** Export kit's formats: exportItem + the format's value. */
     static constexpr int exportItem = 7;
     static int exportFormatItem (KitExporter::Format format) { return exportItem + static_cast<int> (format); }
+    /** Window size's steps: zoomItem + the step's place in WindowZoom::steps. */
+    static constexpr int zoomItem = 20;
+    static int zoomStepItem (int percent);
     static int roleItem (int padIndex, PadRole role);
     static int similarSoundItem (int padIndex);
     static int neverPickItem (int padIndex);

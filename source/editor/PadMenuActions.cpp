@@ -4,9 +4,10 @@
 #include "editor/MixChangeRecorder.h"
 #include "editor/PadMenu.h"
 #include "editor/WindowNotices.h"
+#include "editor/WindowZoom.h"
 
 PadMenuActions::PadMenuActions (PadMenu& padMenu, Pads padChanges, Window windowSide, WindowNotices& notices,
-                                MixChangeRecorder& mixChanges, KitExportFlow& kitExport)
+                                MixChangeRecorder& mixChanges, KitExportFlow& kitExport, WindowZoom& zoom)
     : menu (padMenu), pads (std::move (padChanges)), window (std::move (windowSide))
 {
     auto& chosen = menu.callbacks;
@@ -37,6 +38,12 @@ PadMenuActions::PadMenuActions (PadMenu& padMenu, Pads padChanges, Window window
     chosen.mixCopied = [&mixChanges] (int fromPad, int toPad) { mixChanges.copyMix (fromPad, toPad); };
     chosen.isMixerShown = [this] { return window.isMixerShown(); };
     chosen.exportChosen = [&kitExport] (KitExporter::Format format) { kitExport.start (format); };
+    chosen.zoomChosen = [&zoom, &notices] (int percent)
+    {
+        if (! zoom.setPercent (percent))
+            notices.show ("Could not save the window size");
+    };
+    chosen.zoomPercent = [&zoom] { return zoom.percent(); };
 }
 
 void PadMenuActions::showMenu (juce::Component& button)

@@ -11,6 +11,7 @@ class KitExportFlow;
 class MixChangeRecorder;
 class PadMenu;
 class WindowNotices;
+class WindowZoom;
 
 /** What the pad view's "Pads" menu does: each item's change to the pads as one undo step, with
     the flashes, notices and views that follow it, and the menu's popup. It answers the menu's
@@ -50,7 +51,7 @@ public:
 
     /** Answers menu's callbacks from now on. */
     PadMenuActions (PadMenu& menu, Pads pads, Window window, WindowNotices& notices, MixChangeRecorder& mixChanges,
-                    KitExportFlow& kitExport);
+                    KitExportFlow& kitExport, WindowZoom& zoom);
 
     /** Pops the menu up below button; the chosen item's action follows unless the window has
         gone meanwhile. */

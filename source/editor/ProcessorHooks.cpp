@@ -56,7 +56,12 @@ MixerPads mixerPads (ValtorineAudioProcessor& p)
                  std::array<MixerPads::Shown, MixerPads::numPads> shown;
 
                  for (int pad = 0; pad < MixerPads::numPads; ++pad)
-                     shown[(size_t) pad] = { p.padMixes[pad], p.padSampleNames[pad], p.padRoles[pad] };
+                 {
+                     const auto& path = p.padSamplePaths[pad];
+                     const auto hasFile = path.isNotEmpty() && ! p.padSampleMissing[pad];
+                     shown[(size_t) pad] = { p.padMixes[pad], p.padSampleNames[pad], p.padRoles[pad],
+                                             hasFile ? p.categoryOf (path) : std::nullopt };
+                 }
 
                  return shown;
              },

@@ -29,6 +29,12 @@ void WindowNotices::show (const juce::String& text)
     noticeLabel.setVisible (true);
 }
 
+void WindowNotices::hide()
+{
+    noticeLabel.setVisible (false);
+    noticeTicksShown = 0;
+}
+
 void WindowNotices::showScanProgress (int filesScanned)
 {
     show ("Scanning " + withThousandsSeparators (filesScanned) + " files");

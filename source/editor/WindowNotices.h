@@ -22,6 +22,8 @@ public:
 
     /** Shows text in the notice for noticeTicks ticks, from now. */
     void show (const juce::String& text);
+    /** Takes the notice down before its time: what it said is shown elsewhere now. */
+    void hide();
     /** "Scanning 1,234 files", as a notice. */
     void showScanProgress (int filesScanned);
     /** One tick of the window's timer: hides the notice once its ticks are up. */

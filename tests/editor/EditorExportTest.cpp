@@ -1,6 +1,9 @@
 #include "EditorTestSupport.h"
 #include "ProcessorHarness.h"
 #include "x11/IgnoreXErrors.h"
+#include "editor/KitExportDialog.h"
+#include "editor/PathElision.h"
+#include "editor/PlainFont.h"
 
 namespace
 {
@@ -164,4 +167,122 @@ TEST_F (EditorExport, TheWindowsPadHandsItsHitFileToTheDrag)
     EXPECT_TRUE (after[0].getChildFile ("02 C# any - Tone 1.wav").existsAsFile());
     window.removeFromDesktop();
     after[0].deleteRecursively();
+}
+
+namespace
+{
+/** The export dialog's content, while its window is open. */
+KitExportDialog* exportDialogOf (KitExportFlow& flow)
+{
+    auto* window = flow.openDialog();
+    return window != nullptr ? dynamic_cast<KitExportDialog*> (window->getContentComponent()) : nullptr;
+}
+
+} // namespace
+
+TEST_F (EditorExport, OneDialogAsksFormatNameAndANewFolderAndTheResultStaysWithItsPathWhole)
+{
+    ignoreXErrors();
+    auto& e = openEditor();
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    juce::Array<juce::File> revealed;
+    e.exportResultBar.reveal = [&] (const juce::File& folder) { revealed.add (folder); };
+
+    e.padMenu.callbacks.exportChosen (KitExporter::Format::sfz);
+    auto* dialog = exportDialogOf (e.kitExport);
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (e.kitExport.openDialog(), juce::Component::getCurrentlyModalComponent());
+    EXPECT_EQ (dialog->format.getSelectedId(), 2) << "the format chosen in the menu";
+    EXPECT_EQ (dialog->name.getText(), "Norvik Kit") << "an untitled kit's name";
+    EXPECT_EQ (dialog->chosenFolder(), home);
+
+    // A folder name that is a path, or climbs out, is refused and makes nothing.
+    for (const auto* refused : { "../Outside", "a/b", "..", "  " })
+    {
+        EXPECT_FALSE (dialog->makeNewFolder (refused)) << refused;
+        EXPECT_TRUE (dialog->problem.getText().isNotEmpty()) << refused;
+    }
+
+    EXPECT_FALSE (home.getSiblingFile ("Outside").exists());
+    EXPECT_EQ (dialog->chosenFolder(), home);
+
+    dialog->newFolderButton.onClick();
+    ASSERT_TRUE (dialog->newFolderName.isVisible());
+    dialog->newFolderName.setText ("Beat Tape 2026");
+    dialog->newFolderName.onReturnKey();
+    EXPECT_FALSE (dialog->newFolderName.isVisible()) << "the name field goes once the folder is made";
+    const auto made = home.getChildFile ("Beat Tape 2026");
+    EXPECT_TRUE (made.isDirectory());
+    EXPECT_EQ (dialog->chosenFolder(), made) << "the export goes into the folder just made";
+
+    // A name with nothing in it keeps the dialog open.
+    dialog->name.setText (" .. ");
+    dialog->exportButton.onClick();
+    EXPECT_NE (exportDialogOf (e.kitExport), nullptr);
+    EXPECT_TRUE (dialog->problem.getText().isNotEmpty());
+
+    dialog->name.setText ("Live Set");
+    dialog->exportButton.onClick();
+    EditorTest::dispatchPendingMessages();
+    EXPECT_EQ (exportDialogOf (e.kitExport), nullptr) << "Export closes the dialog";
+
+    for (int i = 0; i < 500 && ! e.exportResultBar.isVisible(); ++i)
+    {
+        EditorTest::dispatchPendingMessages();
+        juce::Thread::sleep (10);
+    }
+
+    const auto kitFolder = made.getChildFile ("Live Set");
+    ASSERT_TRUE (e.exportResultBar.isVisible());
+    EXPECT_TRUE (kitFolder.getChildFile ("Live Set.sfz").existsAsFile());
+    EXPECT_EQ (e.exportResultBar.getBounds(), juce::Rectangle<int> (160, 4, 864, 24));
+
+    const auto shown = e.exportResultBar.text.getText();
+    EXPECT_TRUE (shown.startsWith ("Exported to ")) << shown;
+    EXPECT_TRUE (shown.contains ("/Live Set/Live Set.sfz (left out pads 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)")) << shown;
+    EXPECT_LE (PathElision::widthOf (shown, e.exportResultBar.text.getFont()), (float) e.exportResultBar.text.getWidth()) << shown;
+    EXPECT_TRUE (e.exportResultBar.text.getTooltip().contains (kitFolder.getFullPathName()));
+    EXPECT_TRUE (e.exportResultBar.text.getTooltip().contains ("left out pad 3: no sample"));
+
+    // It stays: many ticks later it is still up, and shows the kit's own folder.
+    tick (300);
+    EXPECT_TRUE (e.exportResultBar.isVisible());
+    ASSERT_TRUE (e.exportResultBar.showFolderButton.isVisible());
+    e.exportResultBar.showFolderButton.onClick();
+    EXPECT_EQ (revealed, juce::Array<juce::File> { kitFolder });
+
+    // The next dialog opens where this export went.
+    e.kitExport.start (KitExporter::Format::hydrogen);
+    ASSERT_NE (exportDialogOf (e.kitExport), nullptr);
+    EXPECT_EQ (exportDialogOf (e.kitExport)->chosenFolder(), made);
+    exportDialogOf (e.kitExport)->cancelButton.onClick();
+    EditorTest::dispatchPendingMessages();
+    EXPECT_EQ (e.kitExport.openDialog(), nullptr);
+
+    e.exportResultBar.closeButton.onClick();
+    EXPECT_FALSE (e.exportResultBar.isVisible());
+}
+
+TEST (PathElisionTest, ALongPathLosesItsMiddleAndKeepsTheKitsFolderWhole)
+{
+    const auto font = PlainFont::withHeight (14.0f);
+    const juce::String path = "/home/producer/Music/Producer Projects 2026/Beat Tape Sessions/Exports/Live Set (2)";
+    const auto full = PathElision::widthOf (path, font);
+
+    struct Case { float width; const char* endsWith; bool keepsStart; const char* shows; };
+    const Case cases[] = {
+        { full + 1.0f, "Live Set (2)", true, "a path that fits is left whole" },
+        { full * 0.6f, "/Live Set (2)", true, "the middle goes, the start and the last folder stay" },
+        { PathElision::widthOf ("…/Live Set (2)", font) + 1.0f, "/Live Set (2)", false, "only the last folder fits" },
+        { PathElision::widthOf ("…t (2)", font) + 1.0f, "t (2)", false, "the last folder's end, which numbers differ by" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto shown = PathElision::fit (path, font, c.width);
+        EXPECT_LE (PathElision::widthOf (shown, font), c.width) << c.shows;
+        EXPECT_TRUE (shown.endsWith (c.endsWith)) << c.shows << ": " << shown;
+        EXPECT_EQ (shown.startsWith ("/home/"), c.keepsStart) << c.shows << ": " << shown;
+        EXPECT_EQ (shown == path, c.width > full) << c.shows;
+    }
 }

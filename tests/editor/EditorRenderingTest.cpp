@@ -155,4 +155,6 @@ TEST_F (EditorRendering, PadViewShowsTheBrandMarkAndEachPadFrameInPlace)
     }
 
     EditorTest::saveScreenshotIfAsked (shot, "pads.png");
+    // The window at 150 %, drawn afresh at that scale as on a screen.
+    EditorTest::saveScreenshotIfAsked (e.createComponentSnapshot (e.getLocalBounds(), true, 1.5f), "pads-150.png");
 }

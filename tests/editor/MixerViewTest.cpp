@@ -4,6 +4,8 @@
 #include "ProcessorHarness.h"
 
 #include <cstdlib>
+#include <map>
+#include <set>
 
 using EditorTest::EditorFixture;
 
@@ -217,6 +219,45 @@ TEST_F (MixerWindow, StripShowsTheSampleAndTheRoleInWords)
 
     for (const auto& c : cases)
         EXPECT_EQ (PadRoles::readableName (c.role), c.words);
+}
+
+TEST_F (MixerWindow, AStripWithoutARoleSaysWhatItsFileIsAndARoleStillWins)
+{
+    const auto folder = temp.getChild ("named");
+    EditorTest::writeSamples (folder, { "Kick 1.wav", "Snare 1.wav", "Closed Hat 1.wav" });
+    auto& e = openEditor();
+    e.loadFolderAndShowUI (folder);
+    e.padMenu.handle (PadMenu::mixerItem);
+    ASSERT_TRUE (e.mixerView.stripsMade());
+    processor.libraryAnalyser.waitUntilIdle();
+    e.timerCallback();
+
+    // Every pad holds one of the three files: each strip names it by what the library knows of it.
+    const std::map<juce::String, juce::String> expected { { "Kick 1", "kick" }, { "Snare 1", "snare" },
+                                                          { "Closed Hat 1", "closed hat" } };
+    std::set<juce::String> seen;
+
+    for (int pad = 0; pad < PluginEditor::numPads; ++pad)
+    {
+        const auto name = juce::File (processor.padSamplePaths[pad]).getFileNameWithoutExtension();
+        ASSERT_EQ (expected.count (name), 1u) << name;
+        EXPECT_EQ (strip (pad).roleLabel.getText(), expected.at (name)) << name;
+        seen.insert (name);
+    }
+
+    EXPECT_GE (seen.size(), 2u) << "the roll put more than one kind of file on the pads";
+    const auto knownPad = 0;
+
+    // A role is what the pad is for, whatever its file: it shows in the role's own colour.
+    const auto fileColour = strip (knownPad).roleLabel.findColour (juce::Label::textColourId);
+    e.padMenu.callbacks.roleChosen (knownPad, DrumCategory::crash);
+    e.timerCallback();
+    EXPECT_EQ (strip (knownPad).roleLabel.getText(), "crash");
+    EXPECT_NE (strip (knownPad).roleLabel.findColour (juce::Label::textColourId), fileColour);
+
+    // The text reads at the size of the rest of the window.
+    EXPECT_GE (strip (0).sampleNameLabel.getFont().getHeight(), 12.0f);
+    EXPECT_GE (strip (0).panLabel.getFont().getHeight(), 12.0f);
 }
 
 TEST_F (MixerWindow, LevelDragPlaysLiveAndIsOneUndoStep)

@@ -170,9 +170,10 @@ protected:
         ignoreXErrors();
     }
 
-    static juce::FileChooserDialogBox* openDialog()
+    /** The folder chooser, or the export dialog that holds its own folder browser. */
+    static juce::ResizableWindow* openDialog()
     {
-        return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+        return dynamic_cast<juce::ResizableWindow*> (juce::Component::getCurrentlyModalComponent());
     }
 
     static juce::FileBrowserComponent* browserIn (juce::Component& dialog)

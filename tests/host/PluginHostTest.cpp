@@ -1,5 +1,6 @@
 // Loads the built plug-in binaries through the framework's VST3 and LV2 hosting, as a DAW would.
 #include "TestAudioFiles.h"
+#include "x11/IgnoreXErrors.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -208,6 +209,42 @@ TEST_P (PluginHost, RestoredPadPlaysAndStateCarriesToASecondInstance)
         EXPECT_EQ (tree.getChild (0)["samplePath"].toString(), sample.getFullPathName());
         EXPECT_EQ (tree.getChild (0)["sampleName"].toString(), "kick");
     }
+}
+
+TEST_P (PluginHost, TheWindowOpensAtTheUsersSizeAndTheHostMakesRoomForIt)
+{
+    // The framework's LV2 host sets a window property with an atom X does not know; harmless.
+    ignoreXErrors();
+    // A home of the test's own, as the user's settings live below it.
+    lv2Home();
+    unsetenv ("XDG_CONFIG_HOME");
+    const auto settings = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                              .getChildFile ("Tarnwick/Norvik/settings.json");
+
+    struct Case { const char* stored; int width, height; };
+    const Case cases[] = { { nullptr, 1088, 800 }, { "150", 1632, 1200 }, { "200", 2176, 1600 } };
+
+    for (const auto& c : cases)
+    {
+        settings.deleteFile();
+
+        if (c.stored != nullptr)
+            ASSERT_TRUE (settings.getParentDirectory().createDirectory()
+                         && settings.replaceWithText (juce::String ("{\"windowZoomPercent\": ") + c.stored + "}"));
+
+        auto plugin = load (GetParam());
+        ASSERT_NE (plugin.instance, nullptr);
+        ASSERT_TRUE (plugin.instance->hasEditor());
+        std::unique_ptr<juce::AudioProcessorEditor> window (plugin.instance->createEditorIfNeeded());
+        ASSERT_NE (window, nullptr);
+
+        // The host's window for the plug-in is the size the plug-in asked for.
+        EXPECT_EQ (window->getWidth(), c.width) << (c.stored != nullptr ? c.stored : "no setting");
+        EXPECT_EQ (window->getHeight(), c.height) << (c.stored != nullptr ? c.stored : "no setting");
+        window.reset();
+    }
+
+    settings.deleteFile();
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, testing::Values (Format::vst3, Format::lv2),
