@@ -22,7 +22,8 @@ void setUpCaption (juce::Label& label, const juce::String& text, float textHeigh
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::textColourId, juce::Colours::white);
     label.setInterceptsMouseClicks (false, false);
-    // "Length" under a half-width knob: narrower letters rather than an ellipsis.
+    // "Length" under a half-width knob: the whole width, and narrower letters rather than an ellipsis.
+    label.setBorderSize ({ 1, 0, 1, 0 });
     label.setMinimumHorizontalScale (0.75f);
 }
 } // namespace
