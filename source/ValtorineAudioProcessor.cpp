@@ -4,6 +4,7 @@
 #include "kit/HostStateFormat.h"
 #include "kit/KitApplier.h"
 #include "kit/KitTarget.h"
+#include "grooves/GrooveLibrary.h"
 #include "loading/SampleFormats.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ public:
     }
 
     void takeTogether (int percent) override { processor.setTogether (percent); }
+    void takeGroove (const GrooveSettings& settings) override { processor.takeGrooveSettings (settings); }
     void routeNotes (bool gmKitMode) override { processor.padEngine.setRouting (processor.padRoles, gmKitMode); }
     void listFolderAgain() override { processor.scanSampleFolder(); }
     void changeFolderSparing (const juce::File& folder, std::uint32_t spared) override { processor.setSampleFolderSparing (folder, spared); }
@@ -62,6 +64,8 @@ ValtorineAudioProcessor::ValtorineAudioProcessor()
       kitSteps (std::make_unique<KitSteps> (*this))
 {
     SampleFormats::registerAll (formatManager);
+    // Built here, on the message thread, so the audio thread only ever reads the grooves.
+    takeGrooveSettings ({});
 
     for (int pad = 0; pad < numPads; ++pad)
     {
@@ -76,6 +80,7 @@ ValtorineAudioProcessor::ValtorineAudioProcessor()
 ValtorineAudioProcessor::~ValtorineAudioProcessor()
 {
     // A load or a scan finishing now would reach a processor going away.
+    grooveKitWatch.watch (false);
     folderListing.shutDown();
     padSlots.shutDown();
 }
@@ -131,7 +136,9 @@ void ValtorineAudioProcessor::setPadRole (int padIndex, PadRole role)
 KitModel ValtorineAudioProcessor::capturePads() const
 {
     const juce::ScopedLock padStateReader (padStateLock);
-    return kitSteps->capture (padEngine.isGmKitMode(), padPicks.getTogether());
+    auto kit = kitSteps->capture (padEngine.isGmKitMode(), padPicks.getTogether());
+    kit.groove = groove;
+    return kit;
 }
 
 void ValtorineAudioProcessor::recordPadsStep (const std::function<void()>& action) { undoSteps.record (action); }
@@ -186,8 +193,123 @@ void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     if (auto& loads = padSlots.backgroundLoads(); isNonRealtime() && loads.padsLoading() != 0)
         loads.installForOfflineBlock();
 
+    const auto numGrooveHits = grooveHitsFor (buffer.getNumSamples());
+
     // The buffer also holds the input bus's channels; the output layout decides the mix.
-    padEngine.render (buffer, midiMessages, std::min (buffer.getNumChannels(), getTotalNumOutputChannels()));
+    padEngine.render (buffer, midiMessages, std::min (buffer.getNumChannels(), getTotalNumOutputChannels()),
+                      grooveHits.data(), numGrooveHits);
+}
+
+int ValtorineAudioProcessor::grooveHitsFor (int numFrames)
+{
+    // A bounce renders the project's own notes: the groove is only for listening.
+    if (! groovePlayer.isPlaying() || isNonRealtime())
+        return 0;
+
+    std::optional<GroovePlayer::HostPosition> transport;
+
+    if (auto* host = getPlayHead())
+        if (const auto position = host->getPosition(); position.hasValue() && position->getIsPlaying())
+            if (const auto beats = position->getPpqPosition(), bpm = position->getBpm(); beats.hasValue() && bpm.hasValue())
+                transport = GroovePlayer::HostPosition { *beats, *bpm };
+
+    return groovePlayer.hitsFor (numFrames, getSampleRate(), transport, grooveHits.data());
+}
+
+void ValtorineAudioProcessor::setGroovePlaying (bool shouldPlay)
+{
+    if (shouldPlay)
+    {
+        chooseGroovePads();
+        groovePlayer.start();
+    }
+    else
+    {
+        groovePlayer.stop();
+    }
+
+    grooveKitWatch.watch (shouldPlay);
+}
+
+bool ValtorineAudioProcessor::isGroovePlaying() const noexcept { return groovePlayer.isPlaying(); }
+
+void ValtorineAudioProcessor::takeGrooveSettings (const GrooveSettings& settings)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    groove = settings;
+    groovePlayer.setGroove (getGroove());
+    groovePlayer.setTempo (getGrooveTempo());
+}
+
+GrooveSettings ValtorineAudioProcessor::grooveSettings() const
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+    return groove;
+}
+
+void ValtorineAudioProcessor::setGroove (int grooveIndex)
+{
+    const auto& grooves = GrooveLibrary::all();
+
+    if (grooveIndex < 0 || grooveIndex >= static_cast<int> (grooves.size()))
+        return;
+
+    auto settings = grooveSettings();
+    settings.grooveName = grooveIndex == 0 ? juce::String() : grooves[static_cast<size_t> (grooveIndex)].name;
+    settings.bpm = 0;
+    takeGrooveSettings (settings);
+}
+
+int ValtorineAudioProcessor::getGroove() const
+{
+    const auto settings = grooveSettings();
+    // A groove this version does not know plays the first one, and keeps its name for saves.
+    return juce::jmax (0, settings.grooveName.isEmpty() ? 0 : GrooveLibrary::indexOf (settings.grooveName));
+}
+
+void ValtorineAudioProcessor::setGrooveTempo (int bpm)
+{
+    auto settings = grooveSettings();
+    const auto tempo = juce::jlimit (GrooveSettings::minBpm, GrooveSettings::maxBpm, bpm);
+    // The groove's own tempo is stored as none, so the default stays unwritten.
+    settings.bpm = tempo == GrooveLibrary::all()[static_cast<size_t> (getGroove())].defaultBpm ? 0 : tempo;
+    takeGrooveSettings (settings);
+}
+
+int ValtorineAudioProcessor::getGrooveTempo() const
+{
+    const auto settings = grooveSettings();
+    return settings.bpm != 0 ? settings.bpm : GrooveLibrary::all()[static_cast<size_t> (getGroove())].defaultBpm;
+}
+
+void ValtorineAudioProcessor::setRollEveryBars (int bars)
+{
+    auto settings = grooveSettings();
+    const auto offered = std::find (std::begin (GrooveSettings::rollChoices), std::end (GrooveSettings::rollChoices), bars);
+    settings.rollEveryBars = offered != std::end (GrooveSettings::rollChoices) ? bars : 0;
+    takeGrooveSettings (settings);
+}
+
+int ValtorineAudioProcessor::getRollEveryBars() const { return grooveSettings().rollEveryBars; }
+
+GroovePadChoice::PadsByRole ValtorineAudioProcessor::chooseGroovePads()
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+    std::array<GroovePadChoice::Pad, numPads> pads;
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        auto& choice = pads[static_cast<size_t> (pad)];
+        choice.playable = padSamplePaths[pad].isNotEmpty() && ! padSampleMissing[pad];
+        choice.role = padRoles[pad];
+
+        if (choice.playable)
+            choice.category = padPicks.categoryOf (padSamplePaths[pad]);
+    }
+
+    const auto chosen = GroovePadChoice::choose (pads, padEngine.isGmKitMode());
+    groovePlayer.setPads (chosen);
+    return chosen;
 }
 
 bool ValtorineAudioProcessor::setPadMix (int padIndex, const PadMix& mix)

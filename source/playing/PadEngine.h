@@ -4,6 +4,7 @@
 #include "playing/GmDrumMap.h"
 #include "playing/HatChoke.h"
 #include "playing/MixGains.h"
+#include "playing/PadHit.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -66,8 +67,10 @@ public:
     void audition (int padIndex) noexcept;
 
     /** Renders one block: numOutputs is 1 (the mix folded to mono) or 2; further channels of
-        the buffer are cleared. */
-    void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numOutputs) noexcept;
+        the buffer are cleared. hits, in frame order and within the block, start their pads as
+        note-ons of their velocity do, after the MIDI notes of the same frame. */
+    void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numOutputs,
+                 const PadHit* hits = nullptr, int numHits = 0) noexcept;
 
 private:
     void startPad (int padIndex, float gain) noexcept;
