@@ -8,6 +8,7 @@
 #include "loading/SampleFormats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -111,6 +112,12 @@ const juce::String ValtorineAudioProcessor::getName() const { return "Valtorine"
 
 void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
 {
+    {
+        // A new rate converts the audio the pads play, not audio waiting for a bar line.
+        const juce::ScopedLock padStateWriter (padStateLock);
+        cancelBarRoll();
+    }
+
     padRateChange.prepare (sampleRate);
 }
 
@@ -182,6 +189,8 @@ KitApplied ValtorineAudioProcessor::applyKit (const KitModel& kit, const KitAppl
         // again at once: a restore decodes its files with the pad data unlocked.
         const juce::ScopedLock padStateWriter (padStateLock);
         revertBackgroundLoads();
+        // Heard at once, not at a bar line.
+        cancelBarRoll();
     }
 
     return KitApplier (*kitSteps, padSlots).apply (kit, policy);
@@ -193,15 +202,19 @@ void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     if (auto& loads = padSlots.backgroundLoads(); isNonRealtime() && loads.padsLoading() != 0)
         loads.installForOfflineBlock();
 
-    const auto numGrooveHits = grooveHitsFor (buffer.getNumSamples());
+    int barFrame = -1;
+    const auto numGrooveHits = grooveHitsFor (buffer.getNumSamples(), barFrame);
+    const PadFrameAction barRoll { barFrame, [] (void* slots) noexcept { static_cast<PadSlots*> (slots)->swapStaged(); }, &padSlots };
 
     // The buffer also holds the input bus's channels; the output layout decides the mix.
     padEngine.render (buffer, midiMessages, std::min (buffer.getNumChannels(), getTotalNumOutputChannels()),
-                      grooveHits.data(), numGrooveHits);
+                      grooveHits.data(), numGrooveHits, barRoll);
 }
 
-int ValtorineAudioProcessor::grooveHitsFor (int numFrames)
+int ValtorineAudioProcessor::grooveHitsFor (int numFrames, int& barFrame)
 {
+    barFrame = -1;
+
     // A bounce renders the project's own notes: the groove is only for listening.
     if (! groovePlayer.isPlaying() || isNonRealtime())
         return 0;
@@ -213,11 +226,19 @@ int ValtorineAudioProcessor::grooveHitsFor (int numFrames)
             if (const auto beats = position->getPpqPosition(), bpm = position->getBpm(); beats.hasValue() && bpm.hasValue())
                 transport = GroovePlayer::HostPosition { *beats, *bpm };
 
-    return groovePlayer.hitsFor (numFrames, getSampleRate(), transport, grooveHits.data());
+    // The rate the pads are made for: the one prepareToPlay gave.
+    const auto rate = padSlots.hostRate() > 0.0 ? padSlots.hostRate() : getSampleRate();
+    return groovePlayer.hitsFor (numFrames, rate, transport, grooveHits.data(), barFrame);
 }
 
 void ValtorineAudioProcessor::setGroovePlaying (bool shouldPlay)
 {
+    {
+        const juce::ScopedLock padStateWriter (padStateLock);
+        cancelBarRoll();
+        rolledForBar = -1;
+    }
+
     if (shouldPlay)
     {
         chooseGroovePads();
@@ -229,6 +250,53 @@ void ValtorineAudioProcessor::setGroovePlaying (bool shouldPlay)
     }
 
     grooveKitWatch.watch (shouldPlay);
+}
+
+void ValtorineAudioProcessor::cancelBarRoll()
+{
+    groovePlayer.armBar (-1);
+    padSlots.releaseHold();
+}
+
+void ValtorineAudioProcessor::followGroove()
+{
+    const juce::ScopedTryLock padStateWriter (padStateLock);
+
+    if (! padStateWriter.isLocked())
+        return;
+
+    chooseGroovePads();
+
+    // Swapped in on its bar line: the pads still loading are heard as their loads end.
+    if (groovePlayer.takeReachedBar() >= 0)
+        padSlots.releaseHold();
+
+    const auto every = groove.rollEveryBars;
+    const auto bar = static_cast<std::int64_t> (std::floor (groovePlayer.barsPlayed()));
+    const auto armed = groovePlayer.armedBarNow();
+
+    // Off, stopped, or a host that jumped back from the bar armed: nothing waits any more.
+    if (every == 0 || ! groovePlayer.isPlaying() || armed > bar + every)
+    {
+        if (armed >= 0)
+            cancelBarRoll();
+
+        return;
+    }
+
+    const auto nextRoll = (bar / every + 1) * every;
+
+    if (armed >= 0 || nextRoll != bar + 1 || nextRoll == rolledForBar)
+        return;
+
+    rolledForBar = nextRoll;
+    padSlots.holdInstalls (padPicks.unlockedPads());
+    recordPadsStep ([this]
+                    {
+                        const BackgroundLoads inBackground (*this);
+                        rerollUnlockedPads();
+                    });
+    groovePlayer.armBar (nextRoll);
 }
 
 bool ValtorineAudioProcessor::isGroovePlaying() const noexcept { return groovePlayer.isPlaying(); }

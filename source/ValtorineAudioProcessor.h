@@ -175,6 +175,13 @@ public:
         categories and roles as they are now (GroovePadChoice), and gives the choice. Message
         thread; takes padStateLock. */
     GroovePadChoice::PadsByRole chooseGroovePads();
+    /** What the groove's watch does a few times a second while it plays, under padStateLock if
+        free at once: the pads follow the kit, and with Roll every on, the roll due at the next
+        bar line is made in the bar before it, as Randomize does (locks, Together, roles; one
+        undo step each), its pads' audio held back to swap in on the bar line's frame. A pad
+        still loading then keeps playing its previous sample until its load ends. Message
+        thread. */
+    void followGroove();
 
     /** A BackgroundLoadScope for this processor's loads. */
     struct BackgroundLoads : private BackgroundLoadScope
@@ -315,8 +322,12 @@ private:
     void publishMix();
     /** Makes settings the groove's, under padStateLock, and hands them to the player. */
     void takeGrooveSettings (const GrooveSettings& settings);
-    /** What the groove plays in this block, into grooveHits; none offline or stopped. */
-    int grooveHitsFor (int numFrames);
+    /** What the groove plays in this block, into grooveHits; none offline or stopped. barFrame:
+        where the bar line of a roll falls in the block, or -1. */
+    int grooveHitsFor (int numFrames, int& barFrame);
+    /** Drops a roll waiting for its bar line; the pads it loaded are heard at once. Under
+        padStateLock. */
+    void cancelBarRoll();
 
     static BusesProperties busesFor (WrapperType format);
 
@@ -342,11 +353,9 @@ private:
     /** The block's groove hits: room made once, so the audio thread never allocates. */
     std::array<PadHit, GroovePlayer::maxHitsPerBlock> grooveHits {};
     /** While the groove plays: its pads follow the kit. Never waits for the pads' lock. */
-    GrooveKitWatch grooveKitWatch { [this]
-                                    {
-                                        if (const juce::ScopedTryLock padStateReader (padStateLock); padStateReader.isLocked())
-                                            chooseGroovePads();
-                                    } };
+    /** The bar the last roll at a bar line was made for, so one bar gets one roll. */
+    std::int64_t rolledForBar = -1;
+    GrooveKitWatch grooveKitWatch { [this] { followGroove(); } };
     /** Converts the pads at a change of rate. */
     PadRateChange padRateChange { padStateLock, padSlots, padEngine };
     /** The folder's list of files, from within the call or a background scan. */

@@ -212,7 +212,7 @@ NORVIK_WIDE_VECTOR_LOOPS void PadEngine::renderPads (float* left, float* right, 
 }
 
 void PadEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numOutputs,
-                        const PadHit* hits, int numHits) noexcept
+                        const PadHit* hits, int numHits, PadFrameAction action) noexcept
 {
     const auto numFrames = buffer.getNumSamples();
     const auto numChannels = buffer.getNumChannels();
@@ -237,8 +237,16 @@ void PadEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer
 
     // Starts the pads of every note-on and hit due at or before frame, in frame order. Raw
     // bytes are read so that no event, however long, is copied on the audio thread.
+    auto actionDue = action.run != nullptr && action.frame >= 0 && action.frame < std::max (1, numFrames);
+
     auto applyNoteOnsUpTo = [&] (int frame)
     {
+        if (actionDue && action.frame <= frame)
+        {
+            actionDue = false;
+            action.run (action.context);
+        }
+
         for (;;)
         {
             const auto midiDue = midiEvent != midiEnd && frameOf (*midiEvent) <= frame;
@@ -292,6 +300,9 @@ void PadEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer
 
             if (hitsLeft())
                 segmentEnd = std::min (segmentEnd, hits[nextHit].frame - chunkStart);
+
+            if (actionDue)
+                segmentEnd = std::min (segmentEnd, action.frame - chunkStart);
 
             renderPads (mixLeft, mixRight, rendered, segmentEnd, chunkStart + segmentEnd == numFrames);
             rendered = segmentEnd;

@@ -1,4 +1,5 @@
 #include "ProcessorHarness.h"
+#include "TestAudioFiles.h"
 #include "grooves/GrooveLibrary.h"
 #include "grooves/GroovePadChoice.h"
 #include "grooves/GroovePlayer.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -314,4 +316,94 @@ TEST (GrooveState, KeptInStatesAndKitsOnlyAwayFromItsDefaultsAndNeverThePlayStat
 
     processor.setGrooveTempo (500);
     EXPECT_EQ (processor.getGrooveTempo(), GrooveSettings::maxBpm);
+}
+
+namespace
+{
+/** The level a file of kick n plays at: each file holds one constant level. */
+float levelOfKick (int n) { return 0.05f * static_cast<float> (n + 1); }
+
+float levelOfPath (const juce::String& path)
+{
+    return levelOfKick (juce::File (path).getFileNameWithoutExtension().getTrailingIntValue());
+}
+} // namespace
+
+TEST (GrooveBarRoll, EachRollLandsOnItsBarLinesFrameAsOneUndoStep)
+{
+    TemporaryFolder folder;
+
+    for (int n = 0; n < 8; ++n)
+        ASSERT_TRUE (TestAudioFiles::write (folder.getChild ("Kick " + juce::String (n) + ".wav"), 1, 480, 48000.0,
+                                            TestAudioFiles::constant (levelOfKick (n)), 32));
+
+    ValtorineAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    processor.seedRandomPicks (3);
+
+    // Only the kick pad plays and rolls: the others are locked and empty.
+    KitModel kit;
+    kit.folderPath = folder.getFolder().getFullPathName();
+    kit.folderLoaded = true;
+    kit.pads[0].samplePath = folder.getChild ("Kick 0.wav").getFullPathName();
+
+    for (size_t pad = 1; pad < KitModel::numPads; ++pad)
+        kit.pads[pad].locked = true;
+
+    processor.applyKit (kit, KitApplyPolicy::hostState());
+    processor.setGroove (GrooveLibrary::indexOf ("House"));
+    processor.setGrooveTempo (120);
+    processor.setRollEveryBars (1);
+    processor.setGroovePlaying (true);
+
+    // At 120 bpm a beat is 24000 frames, a bar 96000; blocks of 512 meet each bar line mid-block.
+    std::vector<float> played;
+    std::vector<juce::String> paths { processor.padSamplePaths[0] };
+
+    for (int bar = 0; bar < 3; ++bar)
+    {
+        // What the groove's watch does within each bar: the roll for the next bar line.
+        if (bar < 2)
+        {
+            processor.followGroove();
+            paths.push_back (processor.padSamplePaths[0]);
+        }
+
+        for (int block = 0; block < 96000 / 512 + (bar == 2 ? 0 : 1); ++block)
+        {
+            const auto audio = ProcessorHarness::render (processor, 512);
+            played.insert (played.end(), audio.getReadPointer (0), audio.getReadPointer (0) + 512);
+        }
+    }
+
+    ASSERT_EQ (paths.size(), 3u);
+    EXPECT_NE (paths[0], paths[1]);
+    EXPECT_NE (paths[1], paths[2]);
+
+    // Each bar's kicks play the file its roll made, from the bar line's frame on; the kick of
+    // beat 4 still plays the bar's own, though the next roll was made before it.
+    for (int bar = 0; bar < 3; ++bar)
+    {
+        SCOPED_TRACE ("bar " + juce::String (bar));
+        const auto level = std::tanh (0.7f * levelOfPath (paths[static_cast<size_t> (bar)]));
+
+        for (int beat = 0; beat < 4 && bar * 96000 + beat * 24000 < static_cast<int> (played.size()); ++beat)
+        {
+            const auto frame = static_cast<size_t> (bar * 96000 + beat * 24000);
+            EXPECT_NEAR (played[frame], level, 1.0e-6f) << "beat " << beat;
+
+            if (frame > 0)
+            {
+                EXPECT_EQ (played[frame - 1], 0.0f) << "beat " << beat;
+            }
+        }
+    }
+
+    // One undo step a roll.
+    EXPECT_TRUE (processor.undoPadsStep());
+    EXPECT_EQ (processor.padSamplePaths[0], paths[1]);
+    EXPECT_TRUE (processor.undoPadsStep());
+    EXPECT_EQ (processor.padSamplePaths[0], paths[0]);
+    EXPECT_FALSE (processor.canUndo());
 }
