@@ -46,6 +46,11 @@ bool PadSlots::loadsInBackground (const std::vector<PadLoad>& loads, bool inBack
     if (loads.empty() || ! inBackground)
         return false;
 
+    // A roll held for its bar line has until then: it never decodes within the window's call.
+    for (const auto& load : loads)
+        if ((heldPads & (1u << load.pad)) != 0)
+            return true;
+
     juce::Array<juce::File> files;
 
     for (const auto& load : loads)

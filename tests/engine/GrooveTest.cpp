@@ -368,6 +368,10 @@ TEST (GrooveBarRoll, EachRollLandsOnItsBarLinesFrameAsOneUndoStep)
         {
             processor.followGroove();
             paths.push_back (processor.padSamplePaths[0]);
+
+            // Loaded in the background, held back until the bar line.
+            while (processor.padsLoading() != 0)
+                juce::Thread::sleep (1);
         }
 
         for (int block = 0; block < 96000 / 512 + (bar == 2 ? 0 : 1); ++block)
