@@ -1,6 +1,7 @@
 // Rendering cost with all twelve pads playing: 512-frame stereo blocks at 48 kHz.
 #include "BenchmarkFixtures.h"
 #include "ValtorineAudioProcessor.h"
+#include "grooves/GrooveLibrary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,14 +70,36 @@ void renderTwelveMixedPads (benchmark::State& state)
 }
 
 /** Drum hits: twelve 0.5 s pads, each hit again as it ends (every 46 blocks), all twelve always
-    sounding; 2.3 MB of pad audio. */
+    sounding; 2.3 MB of pad audio. Arg 1 and 2: a groove plays along, each drum on the pad of its
+    General MIDI place: Rock at its 120 bpm, and Trap at 240 bpm, the densest groove at the
+    fastest tempo. */
 void renderTwelveMixedHits (benchmark::State& state)
 {
-    renderMixedPads (state, 0.5, 46);
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (sampleRate, blockSize);
+    BenchmarkFixtures::fillPadsWithTones (processor, sampleRate, 0.5);
+    setEveryMixControl (processor);
+
+    if (state.range (0) != 0)
+    {
+        for (auto& path : processor.padSamplePaths)
+            path = "/tone.wav"; // a file of unknown kind: the groove plays each pad by its place
+
+        processor.setGroove (GrooveLibrary::indexOf (state.range (0) == 1 ? "Rock" : "Trap"));
+        processor.setGrooveTempo (state.range (0) == 1 ? 120 : 240);
+        processor.setGroovePlaying (true);
+    }
+
+    juce::MidiBuffer allPads;
+
+    for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
+        allPads.addEvent (juce::MidiMessage::noteOn (1, 36 + pad, static_cast<juce::uint8> (100)), 0);
+
+    BenchmarkFixtures::renderPadsKeptPlaying (state, processor, allPads, blockSize, sampleRate, 46);
 }
 } // namespace
 
 BENCHMARK (renderTwelvePads)->MinTime (2.0);
 BENCHMARK (renderTwelveMixedPads)->MinTime (2.0);
-BENCHMARK (renderTwelveMixedHits)->MinTime (2.0);
+BENCHMARK (renderTwelveMixedHits)->Arg (0)->Arg (1)->Arg (2)->MinTime (2.0)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK_MAIN();

@@ -194,11 +194,86 @@ void rateChangeWithTwelveLoops (benchmark::State& state)
     state.counters["longest_click_wait_ms"] = longestWaitMs.load();
 }
 
+/** Roll every 1 bar at 120 bpm while the groove plays, on the folder NORVIK_STALL_TREE names
+    (else the fourteen files just below the background threshold). Each iteration plays one bar
+    (188 blocks of 512 frames under the callback lock, not timed) and times the watch's call on
+    the message thread that makes the next bar's roll. Counters: the longest block of the audio
+    thread meanwhile, and the share of rolls heard on their bar line (a roll swaps in at the bar
+    line's frame, whole where every load of it ended before the bar line). The blocks come at
+    the pace of real time, as a host's would, so each roll's loads have the bar they would have. */
+void grooveRollEveryBar (benchmark::State& state)
+{
+    const auto* tree = std::getenv ("NORVIK_STALL_TREE");
+    const auto folder = tree != nullptr && juce::File (tree).isDirectory() ? juce::File (tree) : folderBelowThreshold();
+
+    ValtorineAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (hostRate, 512);
+    processor.prepareToPlay (hostRate, 512);
+
+    {
+        const ValtorineAudioProcessor::BackgroundLoads inBackground (processor);
+        processor.setSampleFolder (folder);
+    }
+
+    for (;;)
+    {
+        {
+            const juce::ScopedLock padStateReader (processor.padStateLock);
+
+            if (! processor.folderScanProgress().has_value())
+                break;
+        }
+
+        juce::Thread::sleep (5);
+    }
+
+    waitForLoads (processor);
+    processor.setGroove (0);
+    processor.setGrooveTempo (120);
+    processor.setRollEveryBars (1);
+    processor.setGroovePlaying (true);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer none;
+    double longestBlockMs = 0.0;
+    int rolls = 0, heard = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const auto barStart = std::chrono::steady_clock::now();
+
+        for (int block = 0; block < 188; ++block)
+        {
+            std::this_thread::sleep_until (barStart + std::chrono::microseconds (block * 512 * 1'000'000LL / 48'000));
+            const auto start = std::chrono::steady_clock::now();
+            {
+                const juce::ScopedLock renderLock (processor.getCallbackLock());
+                processor.processBlock (buffer, none);
+            }
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            longestBlockMs = std::max (longestBlockMs, took.count());
+
+            // Just before the bar line the roll swaps in on: had every load of it ended?
+            if (block == 186 && rolls > 0)
+                heard += processor.padsLoading() == 0 ? 1 : 0;
+        }
+
+        state.ResumeTiming();
+        processor.followGroove();
+        ++rolls;
+    }
+
+    state.counters["longest_block_ms"] = longestBlockMs;
+    state.counters["rolls_loaded_before_their_bar"] = rolls > 1 ? static_cast<double> (heard) / (rolls - 1) : 0.0;
+}
+
 void randomizeBelowThreshold (benchmark::State& state) { randomize (state, folderBelowThreshold()); }
 void randomizeTwelveLoops (benchmark::State& state) { randomize (state, folderOfLoops()); }
 } // namespace
 
 BENCHMARK (chooseLargeFolder)->Unit (benchmark::kMillisecond)->Iterations (3)->Repetitions (3)->ReportAggregatesOnly (true);
+BENCHMARK (grooveRollEveryBar)->Unit (benchmark::kMillisecond)->Iterations (8)->Repetitions (3)->ReportAggregatesOnly (true);
 BENCHMARK (randomizeBelowThreshold)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (randomizeTwelveLoops)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (5)->Repetitions (3)->ReportAggregatesOnly (true);
 BENCHMARK (tuneLoopPad)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (6)->Repetitions (3)->ReportAggregatesOnly (true);

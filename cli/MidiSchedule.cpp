@@ -11,6 +11,12 @@ std::optional<MidiSchedule> MidiSchedule::load (const juce::File& file, double s
     if (! stream.openedOk() || file.isDirectory() || ! midiFile.readFrom (stream))
         return std::nullopt;
 
+    return of (midiFile, sampleRate);
+}
+
+std::optional<MidiSchedule> MidiSchedule::of (const juce::MidiFile& file, double sampleRate)
+{
+    auto midiFile = file;
     midiFile.convertTimestampTicksToSeconds();
     MidiSchedule schedule;
 

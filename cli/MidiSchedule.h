@@ -17,6 +17,8 @@ public:
 
     /** Nothing if the file cannot be opened or is not a standard MIDI file. */
     static std::optional<MidiSchedule> load (const juce::File& file, double sampleRate);
+    /** The same for a MIDI file already in memory. */
+    static std::optional<MidiSchedule> of (const juce::MidiFile& midiFile, double sampleRate);
 
     /** The frame of the last note-on, or nothing when the file plays no note. */
     std::optional<juce::int64> lastNoteFrame() const;

@@ -3,6 +3,7 @@
 #include "ArgumentParser.h"
 #include "CommandErrors.h"
 #include "FieldEscaper.h"
+#include "GrooveMidiFile.h"
 #include "KitChoice.h"
 #include "MidiSchedule.h"
 #include "ProgressBar.h"
@@ -13,6 +14,7 @@
 #include "playing/PadNotes.h"
 
 #include <iostream>
+#include <variant>
 
 namespace
 {
@@ -77,11 +79,70 @@ void printKit (const ValtorineAudioProcessor& processor)
     std::cout.flush();
 }
 
+int listGrooves()
+{
+    for (const auto& groove : GrooveLibrary::all())
+        std::cout << (groove.name + "\t" + juce::String (groove.bars) + " bars\t" + juce::String (groove.defaultBpm) + " bpm\n").toStdString();
+
+    return 0;
+}
+
+/** What render plays: a MIDI file, or a groove with its tempo and length. */
+struct Song
+{
+    std::optional<MidiSchedule> midi;
+    int groove = -1;
+    int bpm = 0;
+    int bars = 0;
+};
+
+/** The song the arguments ask for, or the exit status of the error they make. */
+std::variant<Song, int> readSong (const ParsedArguments& parsed, double rate)
+{
+    Song song;
+
+    if (parsed.hasValue ("--midi") == parsed.hasValue ("--groove"))
+        return CommandErrors::usage ("render needs --midi or --groove, one of them");
+
+    if (parsed.hasValue ("--midi"))
+    {
+        if (parsed.hasValue ("--bpm") || parsed.hasValue ("--bars"))
+            return CommandErrors::usage ("--bpm and --bars go with --groove, not --midi");
+
+        song.midi = MidiSchedule::load (ArgumentParser::fileNamed (parsed.valueOf ("--midi")), rate);
+
+        if (! song.midi.has_value())
+            return CommandErrors::failure ("cannot read MIDI file: " + parsed.valueOf ("--midi"));
+
+        return song;
+    }
+
+    song.groove = GrooveLibrary::indexOf (parsed.valueOf ("--groove"));
+
+    if (song.groove < 0)
+        return CommandErrors::usage ("no groove named " + parsed.valueOf ("--groove").quoted() + " (norvik render --list-grooves lists them)");
+
+    const auto& groove = GrooveLibrary::all()[static_cast<size_t> (song.groove)];
+    const auto bpm = parsed.hasValue ("--bpm") ? ArgumentParser::wholeNumber (parsed.valueOf ("--bpm")) : groove.defaultBpm;
+    const auto bars = parsed.hasValue ("--bars") ? ArgumentParser::wholeNumber (parsed.valueOf ("--bars")) : groove.bars;
+
+    if (! bpm.has_value() || *bpm < GrooveSettings::minBpm || *bpm > GrooveSettings::maxBpm)
+        return CommandErrors::usage ("--bpm must be a whole number of beats per minute, 40 to 240");
+
+    if (! bars.has_value() || *bars < 1 || *bars > 1000)
+        return CommandErrors::usage ("--bars must be a whole number of bars, 1 to 1000");
+
+    song.bpm = static_cast<int> (*bpm);
+    song.bars = static_cast<int> (*bars);
+    return song;
+}
 } // namespace
 
 int RenderCommand::run (const juce::StringArray& arguments)
 {
-    const auto parsed = ArgumentParser ({ "--gm-kit", "--match-levels" }, { "--folder", "--midi", "--out", "--rate", "--block", "--seed", "--kit", "--together" }).parse (arguments);
+    const auto parsed = ArgumentParser ({ "--gm-kit", "--match-levels", "--list-grooves" },
+                                        { "--folder", "--midi", "--groove", "--bpm", "--bars", "--out", "--rate", "--block", "--seed", "--kit", "--together" })
+                            .parse (arguments);
 
     if (parsed.failed())
         return CommandErrors::usage (parsed.error);
@@ -89,7 +150,10 @@ int RenderCommand::run (const juce::StringArray& arguments)
     if (! parsed.operands.isEmpty())
         return CommandErrors::usage ("render takes no operand: " + parsed.operands[0]);
 
-    for (const auto* required : { "--folder", "--midi", "--out" })
+    if (parsed.hasFlag ("--list-grooves"))
+        return arguments.size() == 1 ? listGrooves() : CommandErrors::usage ("--list-grooves takes no other option");
+
+    for (const auto* required : { "--folder", "--out" })
         if (! parsed.hasValue (required))
             return CommandErrors::usage (juce::String ("render needs ") + required);
 
@@ -109,10 +173,12 @@ int RenderCommand::run (const juce::StringArray& arguments)
 
     const auto& kitOptions = std::get<KitChoice::Options> (options);
 
-    const auto schedule = MidiSchedule::load (ArgumentParser::fileNamed (parsed.valueOf ("--midi")), static_cast<double> (*rate));
+    auto song = readSong (parsed, static_cast<double> (*rate));
 
-    if (! schedule.has_value())
-        return CommandErrors::failure ("cannot read MIDI file: " + parsed.valueOf ("--midi"));
+    if (const auto* failed = std::get_if<int> (&song))
+        return *failed;
+
+    auto& schedule = std::get<Song> (song).midi;
 
     std::optional<KitDocument> kit;
 
@@ -146,6 +212,16 @@ int RenderCommand::run (const juce::StringArray& arguments)
     // The trims were measured as each pad loaded; the switch only applies them.
     if (parsed.hasFlag ("--match-levels"))
         processor.setMatchLevels (true);
+
+    // A groove is played as the MIDI file of its notes for the kit as rolled: its drums on the
+    // pads the plug-in's groove would play them on, by the categories the whole analysis gives.
+    if (const auto& chosen = std::get<Song> (song); chosen.groove >= 0)
+    {
+        processor.libraryAnalyser.waitUntilIdle();
+        schedule = MidiSchedule::of (GrooveMidiFile::write (GrooveLibrary::all()[static_cast<size_t> (chosen.groove)], chosen.bars,
+                                                            chosen.bpm, processor.chooseGroovePads(), processor.isGmKitMode()),
+                                     static_cast<double> (*rate));
+    }
 
     const auto length = renderLength (processor, *schedule);
 

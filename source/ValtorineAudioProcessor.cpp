@@ -4,9 +4,11 @@
 #include "kit/HostStateFormat.h"
 #include "kit/KitApplier.h"
 #include "kit/KitTarget.h"
+#include "grooves/GrooveLibrary.h"
 #include "loading/SampleFormats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -46,6 +48,7 @@ public:
     }
 
     void takeTogether (int percent) override { processor.setTogether (percent); }
+    void takeGroove (const GrooveSettings& settings) override { processor.takeGrooveSettings (settings); }
     void routeNotes (bool gmKitMode) override { processor.padEngine.setRouting (processor.padRoles, gmKitMode); }
     void listFolderAgain() override { processor.scanSampleFolder(); }
     void changeFolderSparing (const juce::File& folder, std::uint32_t spared) override { processor.setSampleFolderSparing (folder, spared); }
@@ -62,6 +65,8 @@ ValtorineAudioProcessor::ValtorineAudioProcessor()
       kitSteps (std::make_unique<KitSteps> (*this))
 {
     SampleFormats::registerAll (formatManager);
+    // Built here, on the message thread, so the audio thread only ever reads the grooves.
+    takeGrooveSettings ({});
 
     for (int pad = 0; pad < numPads; ++pad)
     {
@@ -76,6 +81,7 @@ ValtorineAudioProcessor::ValtorineAudioProcessor()
 ValtorineAudioProcessor::~ValtorineAudioProcessor()
 {
     // A load or a scan finishing now would reach a processor going away.
+    grooveKitWatch.watch (false);
     folderListing.shutDown();
     padSlots.shutDown();
 }
@@ -106,6 +112,12 @@ const juce::String ValtorineAudioProcessor::getName() const { return "Valtorine"
 
 void ValtorineAudioProcessor::prepareToPlay (double sampleRate, int)
 {
+    {
+        // A new rate converts the audio the pads play, not audio waiting for a bar line.
+        const juce::ScopedLock padStateWriter (padStateLock);
+        cancelBarRoll();
+    }
+
     padRateChange.prepare (sampleRate);
 }
 
@@ -131,7 +143,9 @@ void ValtorineAudioProcessor::setPadRole (int padIndex, PadRole role)
 KitModel ValtorineAudioProcessor::capturePads() const
 {
     const juce::ScopedLock padStateReader (padStateLock);
-    return kitSteps->capture (padEngine.isGmKitMode(), padPicks.getTogether());
+    auto kit = kitSteps->capture (padEngine.isGmKitMode(), padPicks.getTogether());
+    kit.groove = groove;
+    return kit;
 }
 
 void ValtorineAudioProcessor::recordPadsStep (const std::function<void()>& action) { undoSteps.record (action); }
@@ -175,6 +189,8 @@ KitApplied ValtorineAudioProcessor::applyKit (const KitModel& kit, const KitAppl
         // again at once: a restore decodes its files with the pad data unlocked.
         const juce::ScopedLock padStateWriter (padStateLock);
         revertBackgroundLoads();
+        // Heard at once, not at a bar line.
+        cancelBarRoll();
     }
 
     return KitApplier (*kitSteps, padSlots).apply (kit, policy);
@@ -186,8 +202,182 @@ void ValtorineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     if (auto& loads = padSlots.backgroundLoads(); isNonRealtime() && loads.padsLoading() != 0)
         loads.installForOfflineBlock();
 
+    int barFrame = -1;
+    const auto numGrooveHits = grooveHitsFor (buffer.getNumSamples(), barFrame);
+    const PadFrameAction barRoll { barFrame, [] (void* slots) noexcept { static_cast<PadSlots*> (slots)->swapStaged(); }, &padSlots };
+
     // The buffer also holds the input bus's channels; the output layout decides the mix.
-    padEngine.render (buffer, midiMessages, std::min (buffer.getNumChannels(), getTotalNumOutputChannels()));
+    padEngine.render (buffer, midiMessages, std::min (buffer.getNumChannels(), getTotalNumOutputChannels()),
+                      grooveHits.data(), numGrooveHits, barRoll);
+}
+
+int ValtorineAudioProcessor::grooveHitsFor (int numFrames, int& barFrame)
+{
+    barFrame = -1;
+
+    // A bounce renders the project's own notes: the groove is only for listening.
+    if (! groovePlayer.isPlaying() || isNonRealtime())
+        return 0;
+
+    std::optional<GroovePlayer::HostPosition> transport;
+
+    if (auto* host = getPlayHead())
+        if (const auto position = host->getPosition(); position.hasValue() && position->getIsPlaying())
+            if (const auto beats = position->getPpqPosition(), bpm = position->getBpm(); beats.hasValue() && bpm.hasValue())
+                transport = GroovePlayer::HostPosition { *beats, *bpm };
+
+    // The rate the pads are made for: the one prepareToPlay gave.
+    const auto rate = padSlots.hostRate() > 0.0 ? padSlots.hostRate() : getSampleRate();
+    return groovePlayer.hitsFor (numFrames, rate, transport, grooveHits.data(), barFrame);
+}
+
+void ValtorineAudioProcessor::setGroovePlaying (bool shouldPlay)
+{
+    {
+        const juce::ScopedLock padStateWriter (padStateLock);
+        cancelBarRoll();
+        rolledForBar = -1;
+    }
+
+    if (shouldPlay)
+    {
+        chooseGroovePads();
+        groovePlayer.start();
+    }
+    else
+    {
+        groovePlayer.stop();
+    }
+
+    grooveKitWatch.watch (shouldPlay);
+}
+
+void ValtorineAudioProcessor::cancelBarRoll()
+{
+    groovePlayer.armBar (-1);
+    padSlots.releaseHold();
+}
+
+void ValtorineAudioProcessor::followGroove()
+{
+    const juce::ScopedTryLock padStateWriter (padStateLock);
+
+    if (! padStateWriter.isLocked())
+        return;
+
+    chooseGroovePads();
+
+    // Swapped in on its bar line: the pads still loading are heard as their loads end.
+    if (groovePlayer.takeReachedBar() >= 0)
+        padSlots.releaseHold();
+
+    const auto every = groove.rollEveryBars;
+    const auto bar = static_cast<std::int64_t> (std::floor (groovePlayer.barsPlayed()));
+    const auto armed = groovePlayer.armedBarNow();
+
+    // Off, stopped, or a host that jumped back from the bar armed: nothing waits any more.
+    if (every == 0 || ! groovePlayer.isPlaying() || armed > bar + every)
+    {
+        if (armed >= 0)
+            cancelBarRoll();
+
+        return;
+    }
+
+    const auto nextRoll = (bar / every + 1) * every;
+
+    if (armed >= 0 || nextRoll != bar + 1 || nextRoll == rolledForBar)
+        return;
+
+    rolledForBar = nextRoll;
+    padSlots.holdInstalls (padPicks.unlockedPads());
+    recordPadsStep ([this]
+                    {
+                        const BackgroundLoads inBackground (*this);
+                        rerollUnlockedPads();
+                    });
+    groovePlayer.armBar (nextRoll);
+}
+
+bool ValtorineAudioProcessor::isGroovePlaying() const noexcept { return groovePlayer.isPlaying(); }
+
+void ValtorineAudioProcessor::takeGrooveSettings (const GrooveSettings& settings)
+{
+    const juce::ScopedLock padStateWriter (padStateLock);
+    groove = settings;
+    groovePlayer.setGroove (getGroove());
+    groovePlayer.setTempo (getGrooveTempo());
+}
+
+GrooveSettings ValtorineAudioProcessor::grooveSettings() const
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+    return groove;
+}
+
+void ValtorineAudioProcessor::setGroove (int grooveIndex)
+{
+    const auto& grooves = GrooveLibrary::all();
+
+    if (grooveIndex < 0 || grooveIndex >= static_cast<int> (grooves.size()))
+        return;
+
+    auto settings = grooveSettings();
+    settings.grooveName = grooveIndex == 0 ? juce::String() : grooves[static_cast<size_t> (grooveIndex)].name;
+    settings.bpm = 0;
+    takeGrooveSettings (settings);
+}
+
+int ValtorineAudioProcessor::getGroove() const
+{
+    const auto settings = grooveSettings();
+    // A groove this version does not know plays the first one, and keeps its name for saves.
+    return juce::jmax (0, settings.grooveName.isEmpty() ? 0 : GrooveLibrary::indexOf (settings.grooveName));
+}
+
+void ValtorineAudioProcessor::setGrooveTempo (int bpm)
+{
+    auto settings = grooveSettings();
+    const auto tempo = juce::jlimit (GrooveSettings::minBpm, GrooveSettings::maxBpm, bpm);
+    // The groove's own tempo is stored as none, so the default stays unwritten.
+    settings.bpm = tempo == GrooveLibrary::all()[static_cast<size_t> (getGroove())].defaultBpm ? 0 : tempo;
+    takeGrooveSettings (settings);
+}
+
+int ValtorineAudioProcessor::getGrooveTempo() const
+{
+    const auto settings = grooveSettings();
+    return settings.bpm != 0 ? settings.bpm : GrooveLibrary::all()[static_cast<size_t> (getGroove())].defaultBpm;
+}
+
+void ValtorineAudioProcessor::setRollEveryBars (int bars)
+{
+    auto settings = grooveSettings();
+    const auto offered = std::find (std::begin (GrooveSettings::rollChoices), std::end (GrooveSettings::rollChoices), bars);
+    settings.rollEveryBars = offered != std::end (GrooveSettings::rollChoices) ? bars : 0;
+    takeGrooveSettings (settings);
+}
+
+int ValtorineAudioProcessor::getRollEveryBars() const { return grooveSettings().rollEveryBars; }
+
+GroovePadChoice::PadsByRole ValtorineAudioProcessor::chooseGroovePads()
+{
+    const juce::ScopedLock padStateReader (padStateLock);
+    std::array<GroovePadChoice::Pad, numPads> pads;
+
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        auto& choice = pads[static_cast<size_t> (pad)];
+        choice.playable = padSamplePaths[pad].isNotEmpty() && ! padSampleMissing[pad];
+        choice.role = padRoles[pad];
+
+        if (choice.playable)
+            choice.category = padPicks.categoryOf (padSamplePaths[pad]);
+    }
+
+    const auto chosen = GroovePadChoice::choose (pads, padEngine.isGmKitMode());
+    groovePlayer.setPads (chosen);
+    return chosen;
 }
 
 bool ValtorineAudioProcessor::setPadMix (int padIndex, const PadMix& mix)

@@ -14,7 +14,10 @@
 #include "picking/CategoryCorrections.h"
 #include "picking/NeverPickList.h"
 #include "picking/PadPicks.h"
+#include "values/GrooveSettings.h"
 #include "values/PadRoles.h"
+#include "grooves/GrooveKitWatch.h"
+#include "grooves/GroovePlayer.h"
 #include "playing/PadEngine.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -148,6 +151,37 @@ public:
     float takePadPeak (int padIndex);
     /** The mix's highest level before the soft clip since the last call, as a gain. */
     float takeOutputPeak();
+
+    /** Play and Stop of the built-in grooves (GrooveLibrary): from the next block the groove
+        plays the pads through the notes' own path, following the host's transport while it
+        runs, never in an offline render. Never saved: a groove sounds only after Play in this
+        session. Message thread. */
+    void setGroovePlaying (bool shouldPlay);
+    bool isGroovePlaying() const noexcept;
+    /** Chooses the groove by its place in GrooveLibrary::all(); its tempo becomes the groove's
+        own. Message thread; takes padStateLock. */
+    void setGroove (int grooveIndex);
+    int getGroove() const;
+    /** The groove's tempo while no host transport runs, GrooveSettings::minBpm to maxBpm. */
+    void setGrooveTempo (int bpm);
+    int getGrooveTempo() const;
+    /** Bars between the rolls Randomize makes at a bar line while the groove plays: 0 (off),
+        1, 2 or 4. */
+    void setRollEveryBars (int bars);
+    int getRollEveryBars() const;
+    /** The groove's settings as states and kits keep them. Takes padStateLock. */
+    GrooveSettings grooveSettings() const;
+    /** Works out again which pad plays each of the groove's drums, from the pads' files, their
+        categories and roles as they are now (GroovePadChoice), and gives the choice. Message
+        thread; takes padStateLock. */
+    GroovePadChoice::PadsByRole chooseGroovePads();
+    /** What the groove's watch does a few times a second while it plays, under padStateLock if
+        free at once: the pads follow the kit, and with Roll every on, the roll due at the next
+        bar line is made in the bar before it, as Randomize does (locks, Together, roles; one
+        undo step each), its pads' audio held back to swap in on the bar line's frame. A pad
+        still loading then keeps playing its previous sample until its load ends. Message
+        thread. */
+    void followGroove();
 
     /** A BackgroundLoadScope for this processor's loads. */
     struct BackgroundLoads : private BackgroundLoadScope
@@ -286,6 +320,14 @@ private:
     bool mayWorkInBackground() const { return BackgroundLoadScope::covers (this); }
     /** Hands the pads' mix settings (and the trims while levels are matched) to the engine. */
     void publishMix();
+    /** Makes settings the groove's, under padStateLock, and hands them to the player. */
+    void takeGrooveSettings (const GrooveSettings& settings);
+    /** What the groove plays in this block, into grooveHits; none offline or stopped. barFrame:
+        where the bar line of a roll falls in the block, or -1. */
+    int grooveHitsFor (int numFrames, int& barFrame);
+    /** Drops a roll waiting for its bar line; the pads it loaded are heard at once. Under
+        padStateLock. */
+    void cancelBarRoll();
 
     static BusesProperties busesFor (WrapperType format);
 
@@ -304,6 +346,16 @@ private:
                           padSamplePaths, padSampleMissing, padMixes, padLevelTrims, padRoles, formatManager },
                         { [this] { publishMix(); }, [this] (const juce::String& path) { return categoryOf (path); } } };
     std::unique_ptr<KitSteps> kitSteps;
+
+    /** The groove's settings, under padStateLock; the player has its own copy in atomics. */
+    GrooveSettings groove;
+    GroovePlayer groovePlayer;
+    /** The block's groove hits: room made once, so the audio thread never allocates. */
+    std::array<PadHit, GroovePlayer::maxHitsPerBlock> grooveHits {};
+    /** While the groove plays: its pads follow the kit. Never waits for the pads' lock. */
+    /** The bar the last roll at a bar line was made for, so one bar gets one roll. */
+    std::int64_t rolledForBar = -1;
+    GrooveKitWatch grooveKitWatch { [this] { followGroove(); } };
     /** Converts the pads at a change of rate. */
     PadRateChange padRateChange { padStateLock, padSlots, padEngine };
     /** The folder's list of files, from within the call or a background scan. */

@@ -16,6 +16,16 @@ bool isExactEncodingOf (const juce::ValueTree& tree, const void* data, size_t si
     tree.writeToStream (encoded);
     return encoded.getDataSize() == size && std::memcmp (encoded.getData(), data, size) == 0;
 }
+
+juce::NamedValueSet propertiesOf (const juce::ValueTree& tree)
+{
+    juce::NamedValueSet properties;
+
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        properties.set (tree.getPropertyName (i), tree.getProperty (tree.getPropertyName (i)));
+
+    return properties;
+}
 } // namespace
 
 juce::ValueTree HostStateFormat::write (const KitModel& kit, bool withSampleSizes)
@@ -34,6 +44,12 @@ juce::ValueTree HostStateFormat::write (const KitModel& kit, bool withSampleSize
 
     if (kit.together != TogetherAmount::none)
         state.setProperty (TogetherAmount::storedName, kit.together, nullptr);
+
+    juce::NamedValueSet grooveProperties;
+    kit.groove.writeTo (grooveProperties);
+
+    for (const auto& property : grooveProperties)
+        state.setProperty (property.name, property.value, nullptr);
 
     for (const auto& pad : kit.pads)
     {
@@ -69,6 +85,7 @@ KitModel HostStateFormat::read (const juce::ValueTree& state)
     kit.gmKitMode = static_cast<bool> (state.getProperty ("gmKit", false));
     kit.matchLevels = state.getProperty ("matchLevels").isBool() && static_cast<bool> (state.getProperty ("matchLevels"));
     kit.together = TogetherAmount::fromStored (state.getProperty (TogetherAmount::storedName));
+    kit.groove = GrooveSettings::readFrom (propertiesOf (state));
     kit.numListedPads = std::min (KitModel::numPads, static_cast<size_t> (state.getNumChildren()));
 
     // A state from before roles existed reads as every pad any; the pads it does not list too.
@@ -82,12 +99,7 @@ KitModel HostStateFormat::read (const juce::ValueTree& state)
         target.sampleName = padState.getProperty ("sampleName").toString();
         target.sampleSize = static_cast<juce::int64> (padState.getProperty ("sampleSize", -1));
 
-        juce::NamedValueSet properties;
-
-        for (int i = 0; i < padState.getNumProperties(); ++i)
-            properties.set (padState.getPropertyName (i), padState.getProperty (padState.getPropertyName (i)));
-
-        target.mix = PadMix::readFrom (properties);
+        target.mix = PadMix::readFrom (propertiesOf (padState));
     }
 
     return kit;

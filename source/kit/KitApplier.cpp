@@ -14,6 +14,9 @@ KitApplied KitApplier::apply (const KitModel& kit, const KitApplyPolicy& policy)
 
     // Roles and together first, so the pads a new folder re-rolls pick by them.
     owner.takeTogether (kit.together);
+
+    if (policy.takesGroove)
+        owner.takeGroove (kit.groove);
     applyModeAndRoles (kit, policy);
     applied.folderChanged = applyFolder (kit, policy, loadablePads);
 

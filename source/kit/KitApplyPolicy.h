@@ -35,11 +35,13 @@ struct KitApplyPolicy
         unplayableSampleKeepsPad holds: the command renders exactly the kit's locked files, since
         what the pad held before was only the command's own random fill. */
     bool lockedPadsKeepTheKitsWord = false;
+    /** The model's groove settings become the groove's; undo leaves them as the user has them. */
+    bool takesGroove = true;
 
     static KitApplyPolicy hostState() { return { Folder::fromStoredFlag, Roles::exact, false, false, true, true, false }; }
     static KitApplyPolicy kitFile() { return { Folder::keepCurrentWhenGone, Roles::modeThenListedPads, false, true, true, false, false }; }
     static KitApplyPolicy kitFileForCommand() { return { Folder::keepCurrentWhenGone, Roles::modeThenListedPads, false, true, true, false, true }; }
-    static KitApplyPolicy undo() { return { Folder::exact, Roles::exact, true, false, false, false, false }; }
+    static KitApplyPolicy undo() { return { Folder::exact, Roles::exact, true, false, false, false, false, false }; }
 };
 
 /** What an apply did that the window reports. */

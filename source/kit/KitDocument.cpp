@@ -190,6 +190,19 @@ juce::String KitDocument::toJson() const
     if (together != TogetherAmount::none)
         out << "," << lineBreak << "  \"" << TogetherAmount::storedName << "\": " << together;
 
+    juce::NamedValueSet grooveProperties;
+    groove.writeTo (grooveProperties);
+
+    for (const auto& property : grooveProperties)
+    {
+        out << "," << lineBreak << "  \"" << property.name.toString() << "\": ";
+
+        if (property.value.isString())
+            appendQuoted (out, property.value.toString());
+        else
+            out << static_cast<int> (property.value);
+    }
+
     out << lineBreak << "}";
     return out;
 }
@@ -229,6 +242,7 @@ std::optional<KitDocument> KitDocument::fromJson (const juce::String& fileText)
     const auto* mixes = object->getProperty (mixKey).getArray();
     kit.matchLevels = object->getProperty (matchLevelsKey).isBool() && static_cast<bool> (object->getProperty (matchLevelsKey));
     kit.together = TogetherAmount::fromStored (object->getProperty (TogetherAmount::storedName));
+    kit.groove = GrooveSettings::readFrom (object->getProperties());
 
     if (samples == nullptr || locks == nullptr)
         return kit;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "values/GrooveSettings.h"
 #include "values/PadMix.h"
 #include "values/PadRoles.h"
 
@@ -34,6 +35,8 @@ struct KitDocument
     bool matchLevels = false;
     /** How much a roll keeps to one pack (TogetherAmount). */
     int together = 0;
+    /** The groove the kit was saved with. */
+    GrooveSettings groove;
 
     /** The kit file's text: CR LF line breaks, two-space indent, raw UTF-8, no final line break.
         Written by hand because the JUCE 7 formatter escapes every non-ASCII character and
@@ -41,7 +44,8 @@ struct KitDocument
         and "gmKit" after the other members, which older readers ignore; any other kit is
         written exactly as before roles existed. Likewise a kit with mix settings adds "mix", one
         object per pad holding the settings away from their defaults, and a kit matching levels
-        adds "matchLevels", and one keeping rolls together "together". */
+        adds "matchLevels", one keeping rolls together "together", and one saved with a groove
+        away from its defaults that groove's settings (GrooveSettings). */
     juce::String toJson() const;
 
     /** Interprets a kit file's text. Returns nothing unless the top level is a JSON object

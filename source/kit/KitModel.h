@@ -1,5 +1,6 @@
 #pragma once
 
+#include "values/GrooveSettings.h"
 #include "values/PadMix.h"
 #include "values/PadRoles.h"
 
@@ -47,6 +48,10 @@ struct KitModel
     bool matchLevels = false;
     /** How much a roll keeps to one pack (TogetherAmount). */
     int together = 0;
+
+    /** The groove kept with the kit. Not part of a kit's equality: a new tempo is no undo
+        step, and undo leaves the groove alone (KitApplyPolicy::takesGroove). */
+    GrooveSettings groove;
 
     /** Equal pads, folder, mode, level matching and together: an action that leaves these alone is no undo step. */
     bool operator== (const KitModel& other) const;

@@ -56,6 +56,8 @@ public:
 
     /** How much later rolls keep to one pack, 0 to 100 %. */
     virtual void takeTogether (int percent) = 0;
+    /** The groove, tempo and roll setting the kit was kept with. */
+    virtual void takeGroove (const GrooveSettings& settings) = 0;
     /** The roles as they are now reach the notes, in the mode given. */
     virtual void routeNotes (bool gmKitMode) = 0;
     /** Lists the folder anew without re-rolling a pad. */

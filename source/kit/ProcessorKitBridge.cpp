@@ -19,6 +19,7 @@ KitDocument ProcessorKitBridge::capture (const ValtorineAudioProcessor& processo
     kit.gmKit = model.gmKitMode;
     kit.matchLevels = model.matchLevels;
     kit.together = model.together;
+    kit.groove = model.groove;
     return kit;
 }
 
@@ -40,6 +41,7 @@ KitModel ProcessorKitBridge::toModel (const KitDocument& kit)
     model.gmKitMode = kit.gmKit;
     model.matchLevels = kit.matchLevels;
     model.together = kit.together;
+    model.groove = kit.groove;
     return model;
 }
 

@@ -46,6 +46,11 @@ bool PadSlots::loadsInBackground (const std::vector<PadLoad>& loads, bool inBack
     if (loads.empty() || ! inBackground)
         return false;
 
+    // A roll held for its bar line has until then: it never decodes within the window's call.
+    for (const auto& load : loads)
+        if ((heldPads & (1u << load.pad)) != 0)
+            return true;
+
     juce::Array<juce::File> files;
 
     for (const auto& load : loads)
@@ -261,15 +266,77 @@ void PadSlots::retire (juce::AudioBuffer<float>&& audio)
 
 juce::AudioBuffer<float> PadSlots::installSample (int pad, juce::AudioBuffer<float>&& playable)
 {
+    const auto bit = 1u << pad;
+    juce::AudioBuffer<float> overtaken;
+
     {
         const juce::ScopedLock renderLock (pads.callbackLock);
+
+        if ((heldPads & bit) != 0)
+        {
+            // Waits for its bar line; what waited before (normally nothing) is let go.
+            heldPads &= ~bit;
+            stagedPads |= bit;
+            swappedPads &= ~bit;
+            std::swap (staged[pad], playable);
+            ++generations[pad];
+            return std::move (playable);
+        }
+
+        // An install of now overtakes audio waiting for a bar line.
+        if (((stagedPads | swappedPads) & bit) != 0)
+        {
+            stagedPads &= ~bit;
+            swappedPads &= ~bit;
+            std::swap (staged[pad], overtaken);
+        }
+
         std::swap (pads.buffers[pad], playable);
         pads.lengths[pad] = pads.buffers[pad].getNumSamples();
         pads.positions[pad] = -1;
     }
 
+    retire (std::move (overtaken));
+
     ++generations[pad];
 
     // The pad's previous audio, handed back so that it is freed outside the lock.
     return std::move (playable);
+}
+
+void PadSlots::swapStaged() noexcept
+{
+    for (int pad = 0; pad < numPads; ++pad)
+    {
+        if ((stagedPads & (1u << pad)) != 0)
+        {
+            std::swap (pads.buffers[pad], staged[pad]);
+            pads.lengths[pad] = pads.buffers[pad].getNumSamples();
+            pads.positions[pad] = -1;
+        }
+    }
+
+    swappedPads |= stagedPads;
+    stagedPads = 0;
+}
+
+void PadSlots::releaseHold()
+{
+    heldPads = 0;
+    juce::AudioBuffer<float> replaced[numPads];
+
+    {
+        const juce::ScopedLock renderLock (pads.callbackLock);
+        swapStaged();
+
+        for (int pad = 0; pad < numPads; ++pad)
+            if ((swappedPads & (1u << pad)) != 0)
+                std::swap (staged[pad], replaced[pad]);
+
+        swappedPads = 0;
+    }
+
+    // Freed here, outside the callback lock.
+    for (auto& audio : replaced)
+        retire (std::move (audio));
 }

@@ -140,6 +140,17 @@ public:
     /** Returns once no background load finishes into the pads any more. */
     void shutDown() { background.shutDown(); }
 
+    /** Holds back the next install of each pad given, one bit each: its audio waits beside
+        the pad, which plays what it had, until swapStaged (a roll landing on a bar line) or
+        releaseHold. Under the pads' lock. */
+    void holdInstalls (std::uint32_t padsToHold) { heldPads = padsToHold; }
+    /** Ends the hold: audio still waiting is installed now, later installs go straight to
+        their pads, and the audio the swaps replaced is let go. Under the pads' lock. */
+    void releaseHold();
+    /** Swaps every pad's waiting audio in, stopping the pad. Audio thread, under the callback
+        lock the plug-in clients hold around a block; neither allocates nor frees. */
+    void swapStaged() noexcept;
+
 private:
     /** Makes the prepared file the pad's sample. */
     void installPrepared (int pad, const juce::File& file, PreparedSample&& prepared);
@@ -173,6 +184,10 @@ private:
 
     std::optional<Prefetch> prefetched[numPads];
     std::uint32_t generations[numPads] {};
+    /** Pads whose next install waits (under the pads' lock); pads whose audio waits in staged,
+        and pads whose staged slot holds the audio a swap replaced (under the callback lock). */
+    std::uint32_t heldPads = 0, stagedPads = 0, swappedPads = 0;
+    juce::AudioBuffer<float> staged[numPads];
     bool keepingRetired = false;
     std::vector<juce::AudioBuffer<float>> retired;
     juce::SharedResourcePointer<SampleLoadPool> pool;

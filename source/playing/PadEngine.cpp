@@ -211,7 +211,8 @@ NORVIK_WIDE_VECTOR_LOOPS void PadEngine::renderPads (float* left, float* right, 
     }
 }
 
-void PadEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numOutputs) noexcept
+void PadEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numOutputs,
+                        const PadHit* hits, int numHits, PadFrameAction action) noexcept
 {
     const auto numFrames = buffer.getNumSamples();
     const auto numChannels = buffer.getNumChannels();
@@ -231,13 +232,38 @@ void PadEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer
             if ((auditioned & (1u << pad)) != 0)
                 cutPadsChokedBy (pad);
 
-    // Starts the pads of every note-on due at or before frame. Raw bytes are read so that no
-    // event, however long, is copied on the audio thread.
+    int nextHit = 0;
+    auto hitsLeft = [&] { return hits != nullptr && nextHit < numHits; };
+
+    // Starts the pads of every note-on and hit due at or before frame, in frame order. Raw
+    // bytes are read so that no event, however long, is copied on the audio thread.
+    auto actionDue = action.run != nullptr && action.frame >= 0 && action.frame < std::max (1, numFrames);
+
     auto applyNoteOnsUpTo = [&] (int frame)
     {
-        for (; midiEvent != midiEnd && frameOf (*midiEvent) <= frame; ++midiEvent)
+        if (actionDue && action.frame <= frame)
         {
+            actionDue = false;
+            action.run (action.context);
+        }
+
+        for (;;)
+        {
+            const auto midiDue = midiEvent != midiEnd && frameOf (*midiEvent) <= frame;
+            const auto hitDue = hitsLeft() && hits[nextHit].frame <= frame;
+
+            if (hitDue && (! midiDue || hits[nextHit].frame < frameOf (*midiEvent)))
+            {
+                const auto& hit = hits[nextHit++];
+                startPad (hit.pad, static_cast<float> (hit.velocity & 0x7f) / 127.0f);
+                continue;
+            }
+
+            if (! midiDue)
+                return;
+
             const auto event = *midiEvent;
+            ++midiEvent;
 
             if (event.numBytes < 3 || (event.data[0] & 0xf0) != 0x90 || event.data[2] == 0)
                 continue;
@@ -270,7 +296,13 @@ void PadEngine::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer
             auto segmentEnd = chunkFrames;
 
             if (midiEvent != midiEnd)
-                segmentEnd = std::min (chunkFrames, frameOf (*midiEvent) - chunkStart);
+                segmentEnd = std::min (segmentEnd, frameOf (*midiEvent) - chunkStart);
+
+            if (hitsLeft())
+                segmentEnd = std::min (segmentEnd, hits[nextHit].frame - chunkStart);
+
+            if (actionDue)
+                segmentEnd = std::min (segmentEnd, action.frame - chunkStart);
 
             renderPads (mixLeft, mixRight, rendered, segmentEnd, chunkStart + segmentEnd == numFrames);
             rendered = segmentEnd;

@@ -4,6 +4,7 @@
 #include "playing/GmDrumMap.h"
 #include "playing/HatChoke.h"
 #include "playing/MixGains.h"
+#include "playing/PadHit.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -21,6 +22,15 @@ struct PadVoices
     std::atomic<int>* positions;
     std::atomic<float>* gains;
     std::atomic<int>* triggerCounts;
+};
+
+/** What a PadEngine's owner does at a frame of a block, before the notes of that frame start:
+    a roll landing on a bar line swaps its pads' audio in. run must neither allocate nor lock. */
+struct PadFrameAction
+{
+    int frame = -1;
+    void (*run) (void* context) noexcept = nullptr;
+    void* context = nullptr;
 };
 
 /** Plays the pads: routes each note-on to its pad, starts the pad at the note's frame with the
@@ -66,8 +76,11 @@ public:
     void audition (int padIndex) noexcept;
 
     /** Renders one block: numOutputs is 1 (the mix folded to mono) or 2; further channels of
-        the buffer are cleared. */
-    void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numOutputs) noexcept;
+        the buffer are cleared. hits, in frame order and within the block, start their pads as
+        note-ons of their velocity do, after the MIDI notes of the same frame. action, when its
+        frame is within the block, runs once there. */
+    void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numOutputs,
+                 const PadHit* hits = nullptr, int numHits = 0, PadFrameAction action = {}) noexcept;
 
 private:
     void startPad (int padIndex, float gain) noexcept;

@@ -1,6 +1,10 @@
 #include "HostileHeaders.h"
 #include "TestAudioFiles.h"
+#include "ValtorineAudioProcessor.h"
+#include "grooves/GrooveLibrary.h"
 #include "kit/KitDocument.h"
+#include "kit/ProcessorKitBridge.h"
+#include "playing/GmDrumMap.h"
 #include "library/SampleIndexDatabase.h"
 #include "library/SoundFeatures.h"
 #include "values/DrumCategory.h"
@@ -806,4 +810,164 @@ TEST_F (NorvikCommand, TogetherKeepsTheKitInOnePackAroundTheKitsLockedPad)
     for (const auto* seed : { "1", "2", "3" })
         EXPECT_EQ (renderKit ({ "--seed", seed, "--together", "100", "--kit", kitFile.getFullPathName() }),
                    std::set<juce::String> { "Kit B" }) << "seed " << seed;
+}
+
+namespace
+{
+/** A kit of twelve short drums named for what they are, each shorter than the rest every
+    groove below leaves after its last hit, so only the MIDI file's notes sound in a render. */
+class NorvikGroove : public NorvikCommand
+{
+protected:
+    juce::File kitFile = temporary.getChild ("kit.json");
+    juce::File midi = temporary.getChild ("groove.mid");
+    juce::File out = temporary.getChild ("out.wav");
+
+    KitDocument writeKit (bool gmKit)
+    {
+        const char* names[] = { "Kick", "Rim", "Snare", "Clap", "Crash", "Tom Low", "Closed Hat", "Tom Mid", "Pedal Hat", "Tom High", "Open Hat", "Ride" };
+        KitDocument kit;
+        kit.folderPath = samples.getFullPathName();
+        kit.gmKit = gmKit;
+
+        for (int pad = 0; pad < 12; ++pad)
+        {
+            const auto file = samples.getChildFile (juce::String (names[pad]) + ".wav");
+            const auto rate = 0.02 + 0.011 * pad;
+            EXPECT_TRUE (TestAudioFiles::write (file, 2, 2400 + 200 * pad, 48000.0,
+                                                [rate] (int channel, int frame)
+                                                { return static_cast<float> (0.8 * std::sin (frame * rate * (channel + 1)) * std::exp (-frame / 900.0)); },
+                                                32));
+            kit.pads.push_back ({ file.getFullPathName(), true, gmKit ? PadRole (GmDrumMap::roles()[static_cast<size_t> (pad)]) : PadRole() });
+        }
+
+        EXPECT_TRUE (kitFile.replaceWithText (kit.toJson()));
+        return kit;
+    }
+};
+
+/** The groove's notes for pads chosen as given, written as a MIDI file by hand: 960 ticks a beat. */
+void writeGrooveMidi (const juce::File& file, const Groove& groove, int loops, int bpm, const GroovePadChoice::PadsByRole& pads, bool gmKit)
+{
+    const int gmNotes[] = { 36, 37, 38, 39, 49, 41, 42, 45, 44, 48, 46, 51 };
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::tempoMetaEvent (60'000'000 / bpm), 0);
+
+    for (int loop = 0; loop < loops; ++loop)
+        for (const auto& hit : groove.hits)
+            if (const auto pad = pads[static_cast<size_t> (hit.role)]; pad >= 0)
+                track.addEvent (juce::MidiMessage::noteOn (1, gmKit ? gmNotes[pad] : 60 + pad, hit.velocity), loop * groove.lengthInTicks() + hit.tick);
+
+    juce::MidiFile midiFile;
+    midiFile.setTicksPerQuarterNote (960);
+    midiFile.addTrack (track);
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    ASSERT_TRUE (stream.openedOk());
+    ASSERT_TRUE (midiFile.writeTo (stream));
+}
+} // namespace
+
+TEST_F (NorvikGroove, APlayingGrooveSoundsAsRenderOfItsNotesAsAMidiFileAtEveryRateAndBlockSize)
+{
+    struct Case
+    {
+        const char* groove;
+        double rate;
+        int block;
+        bool gmKit;
+    };
+
+    // Rock's sixteenths fall on half frames at 44.1 kHz; Shuffle plays triplets; Funk in GM
+    // kit mode brings the hi-hat choke.
+    const Case cases[] = {
+        { "Rock", 44100.0, 1, false },     { "Rock", 44100.0, 64, false },   { "Rock", 44100.0, 512, false },
+        { "Rock", 44100.0, 2048, false },  { "Rock", 48000.0, 1, false },    { "Rock", 48000.0, 100, false },
+        { "Rock", 48000.0, 2048, false },  { "Rock", 96000.0, 1, false },    { "Rock", 96000.0, 333, false },
+        { "Rock", 96000.0, 2048, false },  { "Shuffle", 96000.0, 777, false }, { "Funk", 44100.0, 256, true },
+        { "Funk", 48000.0, 1, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.groove) + " at " + juce::String (c.rate) + " Hz in blocks of " + juce::String (c.block));
+        const auto kit = writeKit (c.gmKit);
+        const auto& groove = GrooveLibrary::all()[static_cast<size_t> (GrooveLibrary::indexOf (c.groove))];
+
+        ValtorineAudioProcessor processor;
+        processor.setRateAndBufferSizeDetails (c.rate, c.block);
+        processor.prepareToPlay (c.rate, c.block);
+        ProcessorKitBridge::apply (kit, processor, KitApplyPolicy::kitFileForCommand());
+        processor.libraryAnalyser.waitUntilIdle();
+        processor.setGroove (GrooveLibrary::indexOf (c.groove));
+        processor.setGroovePlaying (true);
+
+        writeGrooveMidi (midi, groove, 1, groove.defaultBpm, processor.chooseGroovePads(), c.gmKit);
+        const auto result = run ({ "render", "--folder", samples.getFullPathName(), "--kit", kitFile.getFullPathName(), "--midi", midi.getFullPathName(),
+                                   "--out", out.getFullPathName(), "--rate", juce::String (static_cast<int> (c.rate)), "--block", juce::String (c.block) });
+        ASSERT_EQ (result.exitStatus, 0) << result.err;
+
+        const std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (out.createInputStream().release(), true));
+        ASSERT_NE (reader, nullptr);
+        const auto length = static_cast<int> (reader->lengthInSamples);
+        juce::AudioBuffer<float> expected (2, length);
+        ASSERT_TRUE (reader->read (&expected, 0, length, 0, true, true));
+
+        juce::AudioBuffer<float> played (2, length);
+        played.clear();
+
+        for (int start = 0; start < length; start += c.block)
+        {
+            juce::AudioBuffer<float> block (played.getArrayOfWritePointers(), 2, start, std::min (c.block, length - start));
+            juce::MidiBuffer noMidi;
+            const juce::ScopedLock renderLock (processor.getCallbackLock());
+            processor.processBlock (block, noMidi);
+        }
+
+        int differing = 0;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int frame = 0; frame < length; ++frame)
+                if (std::abs (played.getSample (channel, frame) - expected.getSample (channel, frame)) > 1.0e-6f && differing++ < 3)
+                    ADD_FAILURE() << "channel " << channel << " frame " << frame << ": " << played.getSample (channel, frame) << " vs " << expected.getSample (channel, frame);
+
+        EXPECT_EQ (differing, 0);
+        EXPECT_GT (expected.getMagnitude (0, length), 0.1f);
+    }
+}
+
+TEST_F (NorvikGroove, RenderPlaysANamedGrooveForItsBarsAndListsThem)
+{
+    writeKit (false);
+    const auto listed = run ({ "render", "--list-grooves" });
+    ASSERT_EQ (listed.exitStatus, 0) << listed.err;
+    const auto lines = linesOf (listed.out);
+    ASSERT_EQ (lines.size(), static_cast<int> (GrooveLibrary::all().size()));
+    EXPECT_EQ (lines[0], GrooveLibrary::all()[0].name + "\t" + juce::String (GrooveLibrary::all()[0].bars) + " bars\t"
+                             + juce::String (GrooveLibrary::all()[0].defaultBpm) + " bpm");
+
+    // House's last hit of two bars is the sixteenth before bar 3: 7440 ticks, 3.72 s at 125 bpm.
+    const auto result = run ({ "render", "--folder", samples.getFullPathName(), "--kit", kitFile.getFullPathName(), "--groove", "house",
+                               "--bars", "2", "--out", out.getFullPathName(), "--rate", "48000" });
+    ASSERT_EQ (result.exitStatus, 0) << result.err;
+    const std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (out.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, 178560 + 2400 + 200 * 11);
+
+    const auto folder = samples.getFullPathName();
+    const auto wav = out.getFullPathName();
+    const std::pair<juce::StringArray, juce::String> errors[] = {
+        { { "render", "--folder", folder, "--groove", "Polka", "--out", wav }, "no groove named \"Polka\"" },
+        { { "render", "--folder", folder, "--groove", "House", "--bpm", "241", "--out", wav }, "--bpm must be a whole number of beats per minute, 40 to 240" },
+        { { "render", "--folder", folder, "--groove", "House", "--bars", "0", "--out", wav }, "--bars must be" },
+        { { "render", "--folder", folder, "--groove", "House", "--midi", midi.getFullPathName(), "--out", wav }, "render needs --midi or --groove, one of them" },
+        { { "render", "--folder", folder, "--out", wav }, "render needs --midi or --groove" },
+        { { "render", "--list-grooves", "--folder", folder }, "--list-grooves takes no other option" },
+    };
+
+    for (const auto& [arguments, message] : errors)
+    {
+        const auto failed = run (arguments);
+        EXPECT_NE (failed.exitStatus, 0) << arguments.joinIntoString (" ");
+        EXPECT_TRUE (failed.err.contains (message)) << arguments.joinIntoString (" ") << ": " << failed.err;
+    }
 }

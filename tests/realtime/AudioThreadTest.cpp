@@ -3,6 +3,7 @@
 #include "AllocationCounter.h"
 #include "ProcessorHarness.h"
 #include "TestAudioFiles.h"
+#include "grooves/GrooveLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +120,44 @@ TEST (AudioThread, CounterSeesAllocations)
     block = std::malloc (10);
     std::free (block);
     EXPECT_EQ (counter.count(), 2) << "the counter itself must work for the test above to mean anything";
+}
+
+TEST (AudioThread, AGroovePlayingWithARollEveryBarAllocatesNothing)
+{
+    TemporaryFolder folder;
+
+    for (int i = 0; i < 8; ++i)
+        TestAudioFiles::write (folder.getChild ("hit" + juce::String (i) + ".wav"), 2, 2000 + 300 * i, 48000.0,
+                               TestAudioFiles::constant (0.1f * static_cast<float> (i + 1)));
+
+    ValtorineAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.setSampleFolder (folder.getFolder());
+    processor.setGroove (GrooveLibrary::indexOf ("Trap"));
+    processor.setGrooveTempo (240);
+    processor.setRollEveryBars (1);
+    processor.setGroovePlaying (true);
+
+    long allocations = 0;
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 512);
+
+    // At 240 bpm a bar is 48000 frames: ten bars, the watch's roll made once a bar.
+    for (int block = 0; block < 1000; ++block)
+    {
+        if (block % 40 == 0)
+            processor.followGroove();
+
+        const AllocationCounter counter;
+        processor.processBlock (buffer, midi);
+        allocations += counter.count();
+    }
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_GT (processor.takeOutputPeak(), 0.0f);
+    int rolls = 0;
+    while (processor.undoPadsStep())
+        ++rolls;
+
+    EXPECT_GE (rolls, 9) << "a roll a bar";
 }
