@@ -11,6 +11,9 @@ For seeds 1 to N it reads the kit the command prints (pad, note, category, path)
   - a kit file locking pad 0 to one kit's kick, at 100: the share of the other pads from it;
   - every file linked into one flat folder under neutral names, at 0 and 100: the share of a
     roll's pads from its most frequent kit;
+  - with --parts types: every file linked into a folder of its category under its own name
+    (Kicks/, Snares/, ... as libraries sorted by type are), at 0 and 100, with and without
+    --gm-kit: the share of a roll's pads from its most frequent kit;
   - with --baseline (a norvik built without Together), how many seeds give the same kit at
     --together 0 as the baseline does without the option, with and without --gm-kit.
 
@@ -123,6 +126,30 @@ def flat_library(kits, folder):
     return origin
 
 
+def type_library(kits, folder, categories):
+    """Every audio file of the kits hard-linked (else copied) into folder/<its category>/ under its
+    own name (a second file of one name gets " 2", ...), as libraries sorted by type keep them;
+    the kit each came from."""
+    origin = {}
+    for path in sorted(categories):
+        if not path.startswith(kits + os.sep):
+            continue
+        target_folder = os.path.join(folder, categories[path])
+        os.makedirs(target_folder, exist_ok=True)
+        stem, extension = os.path.splitext(os.path.basename(path))
+        target, number = os.path.join(target_folder, stem + extension), 1
+        while os.path.exists(target) and not os.path.samefile(target, path):
+            number += 1
+            target = os.path.join(target_folder, "%s %d%s" % (stem, number, extension))
+        if not os.path.exists(target):
+            try:
+                os.link(path, target)
+            except OSError:
+                subprocess.run(["cp", path, target], check=True)
+        origin[os.path.realpath(target)] = os.path.relpath(path, kits).split(os.sep)[0]
+    return origin
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--norvik", default="build/cli/norvik")
@@ -202,6 +229,16 @@ def main():
         shares = [most_common_share([origin.get(path, "") for _, path in norvik.render(flat, seed, ["--together", str(together)])])
                   for seed in seeds]
         print("one flat folder, together %3d: %.1f %% of a roll's pads from one kit" % (together, 100 * mean(shares)))
+
+    typed = os.path.join(arguments.home, "types")
+    typed_origin = type_library(kits, typed, categories) if "types" in parts else {}
+    for together in (0, 100) if "types" in parts else ():
+        for extra in ([], ["--gm-kit"]):
+            shares = [most_common_share([typed_origin.get(path, "") for _, path in
+                                         norvik.render(typed, seed, ["--together", str(together)] + extra)])
+                      for seed in seeds]
+            print("folders by type, %s, together %3d: %.1f %% of a roll's pads from one kit"
+                  % ("GM kit mode" if extra else "no roles", together, 100 * mean(shares)))
 
     if arguments.baseline and "baseline" in parts:
         baseline = Norvik(os.path.abspath(arguments.baseline), arguments.home, scratch)
