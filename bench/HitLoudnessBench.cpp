@@ -1,5 +1,7 @@
-// Measuring a hit's loudness as a pad loads it: a half-second one-shot and a 30-second loop,
-// stereo at 44.1 kHz, both decaying noise over a tone so the filters see a broad spectrum.
+// Measuring a hit's loudness as a pad loads it (the matching level: the 100 ms and the 400 ms
+// windows in one pass), and the 100 ms window alone for comparison: a half-second one-shot and a
+// 30-second loop, stereo at 44.1 kHz, both decaying noise over a tone so the filters see a broad
+// spectrum.
 #include "loading/HitLoudness.h"
 
 #include <benchmark/benchmark.h>
@@ -29,22 +31,28 @@ juce::AudioBuffer<float> hit (double seconds)
     return buffer;
 }
 
-void measureHit (benchmark::State& state, double seconds)
+using Measure = std::optional<float> (*) (const juce::AudioBuffer<float>&, double);
+
+void measureHit (benchmark::State& state, double seconds, Measure measure)
 {
     const auto buffer = hit (seconds);
 
     for (auto _ : state)
-        benchmark::DoNotOptimize (HitLoudness::peakShortTermDb (buffer, rate));
+        benchmark::DoNotOptimize (measure (buffer, rate));
 
     state.SetItemsProcessed (state.iterations() * buffer.getNumSamples());
     state.counters["seconds"] = seconds;
 }
 
-void measureHalfSecondHit (benchmark::State& state) { measureHit (state, 0.5); }
-void measureThirtySecondLoop (benchmark::State& state) { measureHit (state, 30.0); }
+void measureHalfSecondHit (benchmark::State& state) { measureHit (state, 0.5, HitLoudness::matchingLevelDb); }
+void measureThirtySecondLoop (benchmark::State& state) { measureHit (state, 30.0, HitLoudness::matchingLevelDb); }
+void measureHalfSecondHitBy100msAlone (benchmark::State& state) { measureHit (state, 0.5, HitLoudness::peakShortTermDb); }
+void measureThirtySecondLoopBy100msAlone (benchmark::State& state) { measureHit (state, 30.0, HitLoudness::peakShortTermDb); }
 } // namespace
 
 BENCHMARK (measureHalfSecondHit)->Unit (benchmark::kMicrosecond);
 BENCHMARK (measureThirtySecondLoop)->Unit (benchmark::kMillisecond);
+BENCHMARK (measureHalfSecondHitBy100msAlone)->Unit (benchmark::kMicrosecond);
+BENCHMARK (measureThirtySecondLoopBy100msAlone)->Unit (benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

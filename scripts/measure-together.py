@@ -5,11 +5,15 @@ For seeds 1 to N it reads the kit the command prints (pad, note, category, path)
   - pads without roles at --together 0 and 100: the share of a roll's pads from its most
     frequent kit (a kit being a folder below --kits);
   - GM kit mode at 0 and 100: the share of the pads whose role the roll's kit has (a file the
-    library puts in that category) that come from it, and the share of the labelled pads (kick,
-    snare, hats, crash, ride) holding a file the kit's drumkit.xml labels as that instrument;
+    library puts in that category) that come from it, the share of the labelled pads (kick,
+    snare, hats, crash, ride) holding a file the kit's drumkit.xml labels as that instrument,
+    and how many of the kits with a kick, a snare and a hat some roll was mostly made of;
   - a kit file locking pad 0 to one kit's kick, at 100: the share of the other pads from it;
   - every file linked into one flat folder under neutral names, at 0 and 100: the share of a
     roll's pads from its most frequent kit;
+  - with --parts types: every file linked into a folder of its category under its own name
+    (Kicks/, Snares/, ... as libraries sorted by type are), at 0 and 100, with and without
+    --gm-kit: the share of a roll's pads from its most frequent kit;
   - with --baseline (a norvik built without Together), how many seeds give the same kit at
     --together 0 as the baseline does without the option, with and without --gm-kit.
 
@@ -45,6 +49,11 @@ def load_labels(kits):
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module.labelled_files(kits)[0]
+
+
+def instrument(label):
+    """A label with the hi-hat's playing left out."""
+    return "hat" if label.startswith("hat_") else label
 
 
 def write_midi(path):
@@ -117,6 +126,30 @@ def flat_library(kits, folder):
     return origin
 
 
+def type_library(kits, folder, categories):
+    """Every audio file of the kits hard-linked (else copied) into folder/<its category>/ under its
+    own name (a second file of one name gets " 2", ...), as libraries sorted by type keep them;
+    the kit each came from."""
+    origin = {}
+    for path in sorted(categories):
+        if not path.startswith(kits + os.sep):
+            continue
+        target_folder = os.path.join(folder, categories[path])
+        os.makedirs(target_folder, exist_ok=True)
+        stem, extension = os.path.splitext(os.path.basename(path))
+        target, number = os.path.join(target_folder, stem + extension), 1
+        while os.path.exists(target) and not os.path.samefile(target, path):
+            number += 1
+            target = os.path.join(target_folder, "%s %d%s" % (stem, number, extension))
+        if not os.path.exists(target):
+            try:
+                os.link(path, target)
+            except OSError:
+                subprocess.run(["cp", path, target], check=True)
+        origin[os.path.realpath(target)] = os.path.relpath(path, kits).split(os.sep)[0]
+    return origin
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--norvik", default="build/cli/norvik")
@@ -151,16 +184,28 @@ def main():
                   for seed in seeds]
         print("pads without roles, together %3d: %.1f %% of a roll's pads from one kit" % (together, 100 * mean(shares)))
 
+    # The kits a GM roll could be made of: a kick, a snare and a hat, as the library puts them.
+    whole_kits = sorted(kit for kit, roles in roles_of_kit.items()
+                        if kit and {"kick", "snare"} <= roles and roles & {"hat_closed", "hat_open", "hat_pedal"})
+
     for together in (0, 100) if "gm" in parts else ():
-        in_kit, right = [], []
+        in_kit, right, right_instrument, drawn = [], [], [], collections.Counter()
         for seed in seeds:
             kit = norvik.render(kits, seed, ["--gm-kit", "--together", str(together)])
             chosen = collections.Counter(kit_of(path) for _, path in kit if path).most_common(1)[0][0]
             having = [kit_of(path) == chosen for pad, (_, path) in enumerate(kit) if GM_ROLES[pad] in roles_of_kit[chosen]]
             in_kit.append(mean(having))
             right.append(mean([labels.get(kit[pad][1], "unlabelled") in wanted for pad, wanted in PAD_LABELS.items()]))
+            right_instrument.append(mean([instrument(labels.get(kit[pad][1], "unlabelled")) in {instrument(w) for w in wanted}
+                                          for pad, wanted in PAD_LABELS.items()]))
+            drawn[chosen] += 1
         print("GM kit mode, together %3d: %.1f %% of the pads whose role the kit has from it; %.1f %% of labelled pads right"
-              % (together, 100 * mean(in_kit), 100 * mean(right)))
+              " (%.1f %% the right instrument, a hi-hat of any playing for a hi-hat)"
+              % (together, 100 * mean(in_kit), 100 * mean(right), 100 * mean(right_instrument)))
+        print("  kits with a kick, a snare and a hat drawn: %d of %d; never: %s"
+              % (sum(1 for kit in whole_kits if drawn[kit]), len(whole_kits),
+                 ", ".join(kit for kit in whole_kits if not drawn[kit]) or "none"))
+        print("  rolls per kit: " + ", ".join("%s %d" % item for item in sorted(drawn.items())))
 
     kicks = sorted(path for path, category in categories.items() if category == "kick" and kit_of(path))
     kits_with_kicks = sorted({kit_of(path) for path in kicks})
@@ -184,6 +229,16 @@ def main():
         shares = [most_common_share([origin.get(path, "") for _, path in norvik.render(flat, seed, ["--together", str(together)])])
                   for seed in seeds]
         print("one flat folder, together %3d: %.1f %% of a roll's pads from one kit" % (together, 100 * mean(shares)))
+
+    typed = os.path.join(arguments.home, "types")
+    typed_origin = type_library(kits, typed, categories) if "types" in parts else {}
+    for together in (0, 100) if "types" in parts else ():
+        for extra in ([], ["--gm-kit"]):
+            shares = [most_common_share([typed_origin.get(path, "") for _, path in
+                                         norvik.render(typed, seed, ["--together", str(together)] + extra)])
+                      for seed in seeds]
+            print("folders by type, %s, together %3d: %.1f %% of a roll's pads from one kit"
+                  % ("GM kit mode" if extra else "no roles", together, 100 * mean(shares)))
 
     if arguments.baseline and "baseline" in parts:
         baseline = Norvik(os.path.abspath(arguments.baseline), arguments.home, scratch)

@@ -104,6 +104,22 @@ NameCategoriser::Reading NameCategoriser::read (const juce::String& name)
         if (term.kind == Kind::generic)
         {
             reading.category = term.category;
+
+            // A cymbal played closed, open or with the foot is a hi-hat ("drum_cymbal_closed");
+            // a lone letter is too weak a sign for that.
+            if (term.category == DrumCategory::cymbal)
+            {
+                for (const auto playing : { DrumCategory::hatPedal, DrumCategory::hatOpen, DrumCategory::hatClosed })
+                {
+                    if (contains (terms, Kind::hatPlaying, playing))
+                    {
+                        reading.category = playing;
+                        reading.isHat = true;
+                        break;
+                    }
+                }
+            }
+
             return reading;
         }
     }

@@ -23,6 +23,7 @@ const Entry entries[] = {
     { "kick", Kind::instrument, C::kick }, { "kik", Kind::instrument, C::kick }, { "kck", Kind::instrument, C::kick },
     { "kd", Kind::instrument, C::kick }, { "bd", Kind::instrument, C::kick }, { "bassdrum", Kind::instrument, C::kick },
     { "kickdrum", Kind::instrument, C::kick }, { "basedrum", Kind::instrument, C::kick },
+    { "drumbass", Kind::instrument, C::kick }, // "drum_bass_hard": a bass drum named family first
 
     // Snares, claps and rim sounds.
     { "snare", Kind::instrument, C::snare }, { "snr", Kind::instrument, C::snare }, { "sn", Kind::instrument, C::snare },
@@ -57,6 +58,7 @@ const Entry entries[] = {
     { "splash", Kind::instrument, C::cymbal }, { "spl", Kind::instrument, C::cymbal }, { "china", Kind::instrument, C::cymbal },
     { "gong", Kind::instrument, C::cymbal }, { "sizzle", Kind::instrument, C::cymbal },
     { "cymbal", Kind::generic, C::cymbal }, { "cym", Kind::generic, C::cymbal }, { "cymb", Kind::generic, C::cymbal },
+    { "cy", Kind::generic, C::cymbal }, // drum machines' two-letter names: "CY0010"
 
     // Percussion.
     { "cowbell", Kind::instrument, C::perc }, { "cb", Kind::instrument, C::perc }, { "shaker", Kind::instrument, C::perc },
@@ -71,7 +73,7 @@ const Entry entries[] = {
     { "tabla", Kind::instrument, C::perc }, { "cuica", Kind::instrument, C::perc }, { "surdo", Kind::instrument, C::perc },
     { "taiko", Kind::instrument, C::perc }, { "sangban", Kind::instrument, C::perc }, { "dununba", Kind::instrument, C::perc },
     { "dunun", Kind::instrument, C::perc }, { "kenkeni", Kind::instrument, C::perc }, { "castanet", Kind::instrument, C::perc },
-    { "chimes", Kind::instrument, C::perc }, { "guira", Kind::instrument, C::perc }, { "udu", Kind::instrument, C::perc },
+    { "chimes", Kind::instrument, C::perc }, { "chime", Kind::instrument, C::perc }, { "guira", Kind::instrument, C::perc }, { "udu", Kind::instrument, C::perc },
     { "perc", Kind::generic, C::perc }, { "percussion", Kind::generic, C::perc }, { "bell", Kind::generic, C::perc },
     { "block", Kind::generic, C::perc },
     // Struck glasses and bottles: found-sound percussion.
@@ -89,6 +91,9 @@ const Entry entries[] = {
     { "stab", Kind::generic, C::other }, { "guitar", Kind::generic, C::other }, { "piano", Kind::generic, C::other },
     { "synth", Kind::generic, C::other }, { "strum", Kind::generic, C::other }, { "melody", Kind::generic, C::other },
     { "drone", Kind::generic, C::other }, { "atmosphere", Kind::generic, C::other }, { "ambience", Kind::generic, C::other },
+    // Electronic packs' sound effects.
+    { "blip", Kind::generic, C::other }, { "bleep", Kind::generic, C::other }, { "beep", Kind::generic, C::other },
+    { "laser", Kind::generic, C::other }, { "glitch", Kind::generic, C::other },
 };
 // clang-format on
 

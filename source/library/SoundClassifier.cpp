@@ -117,3 +117,31 @@ DrumCategory SoundClassifier::classifyAmong (const SoundFeatures& features, cons
 
     return DrumCategory::other;
 }
+
+float SoundClassifier::beliefAmong (const SoundFeatures& features, const DrumCategorySet& allowed, DrumCategory category)
+{
+    const auto scores = scoresOf (features);
+    std::optional<float> highest;
+
+    for (size_t c = 0; c < scores.size(); ++c)
+        if (allowed.contains (SoundClassifierModel::classes[c]))
+            highest = juce::jmax (highest.value_or (scores[c]), scores[c]);
+
+    if (! highest.has_value())
+        return 0.0f;
+
+    // A softmax over the allowed categories alone.
+    float total = 0.0f, ofCategory = 0.0f;
+
+    for (size_t c = 0; c < scores.size(); ++c)
+    {
+        if (! allowed.contains (SoundClassifierModel::classes[c]))
+            continue;
+
+        const auto p = std::exp (scores[c] - *highest);
+        total += p;
+        ofCategory += SoundClassifierModel::classes[c] == category ? p : 0.0f;
+    }
+
+    return ofCategory / total;
+}

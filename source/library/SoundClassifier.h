@@ -35,4 +35,8 @@ public:
         a choice open (a hi-hat without its playing): the first allowed one when the model
         names none of them. allowed must not be empty. */
     static DrumCategory classifyAmong (const SoundFeatures&, const DrumCategorySet& allowed);
+
+    /** The model's belief, 0..1, that the sound is category rather than another of allowed
+        (which holds category): how sure classifyAmong's choice is. */
+    static float beliefAmong (const SoundFeatures&, const DrumCategorySet& allowed, DrumCategory category);
 };

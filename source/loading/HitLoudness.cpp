@@ -8,20 +8,82 @@
 namespace
 {
 constexpr double loudnessOffsetDb = -0.691;
+
+/** The highest sum of a window's frame energies, as the frames slide through it. */
+class SlidingWindowPeak
+{
+public:
+    explicit SlidingWindowPeak (int frames) : energies (static_cast<size_t> (frames), 0.0) {}
+
+    void add (double energy)
+    {
+        sum += energy - energies[slot];
+        energies[slot] = energy;
+
+        if (++slot == energies.size())
+        {
+            // Adding and taking away each frame leaves rounding behind, which a loud attack
+            // would keep in the sum of the quiet windows after it: once a window the sum
+            // starts again from the frames it holds.
+            slot = 0;
+            sum = 0.0;
+
+            for (auto e : energies)
+                sum += e;
+        }
+
+        // Before the first window fills, the sum holds a subset of that window's frames: never more.
+        loudest = juce::jmax (loudest, sum);
+    }
+
+    /** On BS.1770's scale; nothing below the gate, or when a non-finite sample has left the
+        filters' state NaN to the end, and so the last sum. */
+    std::optional<float> loudestDb() const
+    {
+        if (! std::isfinite (sum) || ! std::isfinite (loudest) || loudest <= 0.0)
+            return {};
+
+        const auto db = loudnessOffsetDb + 10.0 * std::log10 (loudest / static_cast<double> (energies.size()));
+
+        if (! (db >= HitLoudness::gateDb))
+            return {};
+
+        return static_cast<float> (db);
+    }
+
+private:
+    std::vector<double> energies;
+    size_t slot = 0;
+    double sum = 0.0;
+    double loudest = 0.0;
+};
 } // namespace
 
 std::optional<float> HitLoudness::peakShortTermDb (const juce::AudioBuffer<float>& hit, double sampleRate)
 {
-    return peakOverWindow (hit, sampleRate, shortTermSeconds);
+    return measure (hit, sampleRate, true, false).shortTermDb;
 }
 
 std::optional<float> HitLoudness::peakMomentaryDb (const juce::AudioBuffer<float>& hit, double sampleRate)
 {
-    return peakOverWindow (hit, sampleRate, momentarySeconds);
+    return measure (hit, sampleRate, false, true).momentaryDb;
 }
 
-std::optional<float> HitLoudness::peakOverWindow (const juce::AudioBuffer<float>& hit, double sampleRate,
-                                                  double windowSeconds)
+std::optional<float> HitLoudness::matchingLevelDb (const juce::AudioBuffer<float>& hit, double sampleRate)
+{
+    const auto peaks = measure (hit, sampleRate, true, true);
+
+    if (! peaks.shortTermDb.has_value())
+        return {};
+
+    if (! peaks.momentaryDb.has_value())
+        return peaks.shortTermDb;
+
+    return juce::jmax (*peaks.shortTermDb, *peaks.momentaryDb + momentaryAllowanceDb);
+}
+
+HitLoudness::Peaks HitLoudness::measure (const juce::AudioBuffer<float>& hit, double sampleRate, bool withShortTerm,
+                                         bool withMomentary)
 {
     // Written as negated comparisons so that a NaN rate is refused too.
     if (! (sampleRate >= KWeightingFilter::minimumSampleRate) || ! std::isfinite (sampleRate))
@@ -37,21 +99,25 @@ std::optional<float> HitLoudness::peakOverWindow (const juce::AudioBuffer<float>
     // times the cost of each sample after it.
     const juce::ScopedNoDenormals noDenormals;
 
-    const auto windowFrames = juce::jmax (1, juce::roundToInt (windowSeconds * sampleRate));
+    const auto framesOf = [sampleRate] (double seconds) { return juce::jmax (1, juce::roundToInt (seconds * sampleRate)); };
     const auto* left = hit.getReadPointer (0);
     const auto* right = hit.getReadPointer (numChannels > 1 ? 1 : 0);
     const auto leftWeight = numChannels > 1 ? 1.0 : 2.0; // a mono hit plays on both sides
     const auto rightWeight = numChannels > 1 ? 1.0 : 0.0;
 
     KWeightingFilter leftFilter (sampleRate), rightFilter (sampleRate);
-    std::vector<double> energies (static_cast<size_t> (windowFrames), 0.0);
-    double windowSum = 0.0;
-    double loudest = 0.0;
-    int slot = 0;
+    std::optional<SlidingWindowPeak> shortTerm, momentary;
+
+    if (withShortTerm)
+        shortTerm.emplace (framesOf (shortTermSeconds));
+
+    if (withMomentary)
+        momentary.emplace (framesOf (momentarySeconds));
 
     // One window of silence after the hit lets the filters ring out, and puts a hit shorter
-    // than the window into a whole window.
-    const auto totalFrames = static_cast<juce::int64> (frames) + windowFrames;
+    // than the window into a whole window; more silence never raises a window's peak.
+    const auto longestWindow = framesOf (withMomentary ? momentarySeconds : shortTermSeconds);
+    const auto totalFrames = static_cast<juce::int64> (frames) + longestWindow;
 
     for (juce::int64 i = 0; i < totalFrames; ++i)
     {
@@ -60,33 +126,20 @@ std::optional<float> HitLoudness::peakOverWindow (const juce::AudioBuffer<float>
         const auto r = rightFilter.processSample (inHit && rightWeight > 0.0 ? static_cast<double> (right[i]) : 0.0);
         const auto energy = leftWeight * l * l + rightWeight * r * r;
 
-        windowSum += energy - energies[static_cast<size_t> (slot)];
-        energies[static_cast<size_t> (slot)] = energy;
+        if (shortTerm.has_value())
+            shortTerm->add (energy);
 
-        if (++slot == windowFrames)
-        {
-            // Adding and taking away each frame leaves rounding behind, which a loud attack
-            // would keep in the sum of the quiet windows after it: once a window the sum
-            // starts again from the frames it holds.
-            slot = 0;
-            windowSum = 0.0;
-
-            for (auto e : energies)
-                windowSum += e;
-        }
-
-        // Before the first window fills, the sum holds a subset of that window's frames: never more.
-        loudest = juce::jmax (loudest, windowSum);
+        if (momentary.has_value())
+            momentary->add (energy);
     }
 
-    // A NaN or infinite sample leaves the filters' state NaN to the end, and so the last sum.
-    if (! std::isfinite (windowSum) || ! std::isfinite (loudest) || loudest <= 0.0)
-        return {};
+    Peaks peaks;
 
-    const auto db = loudnessOffsetDb + 10.0 * std::log10 (loudest / windowFrames);
+    if (shortTerm.has_value())
+        peaks.shortTermDb = shortTerm->loudestDb();
 
-    if (! (db >= gateDb))
-        return {};
+    if (momentary.has_value())
+        peaks.momentaryDb = momentary->loudestDb();
 
-    return static_cast<float> (db);
+    return peaks;
 }

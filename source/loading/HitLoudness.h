@@ -29,6 +29,18 @@
       would be trimmed 3 dB louder than the same hit stored as stereo). Beyond two channels,
       only the first two are heard, and only they are measured.
 
+    The level pads are matched by (matchingLevelDb) takes both windows into account. A hit whose
+    energy falls within 100 ms reads 6.02 dB lower over 400 ms, as the window is four times as
+    long; a sustained one (an 808-style kick's long sine tail, a crash) reads about the same by
+    both. Matched by the 100 ms measure alone, a long kick would sit level with a short one there
+    but up to 6 dB above it over 400 ms, and the ear, which goes on summing past 100 ms, hears
+    it louder: below about 200 ms a sound's loudness grows by some 10 dB per tenfold duration,
+    about 3 dB from 100 to 200 ms. The matching level is the louder of the 100 ms measure and
+    the 400 ms measure raised by those 3 dB, half the 6 dB: short hits (nearly every acoustic
+    kick, snare and closed hat on Debian's Hydrogen kits reads 5 to 6 dB apart) are matched by
+    their 100 ms measure as before, sustained ones partly by their 400 ms, and two hits of a
+    role end up at most about 3 dB apart by either measure, however long each rings.
+
     No measure (nullopt, never NaN or infinity) for: no channels; a rate that is not finite or
     below KWeightingFilter::minimumSampleRate; fewer frames than minimumSeconds; a hit below
     the absolute gate of -70 dB; or a non-finite sample anywhere in the hit. */
@@ -44,13 +56,26 @@ public:
     /** BS.1770's absolute gate: below it a sound is taken as silence. */
     static constexpr float gateDb = -70.0f;
 
-    /** The loudest 100 ms: the level the pads are matched by. One pass over the hit. */
+    /** How far above its 400 ms measure a hit's matching level reaches: half the 6.02 dB a
+        hit within 100 ms reads lower over 400 ms. */
+    static constexpr float momentaryAllowanceDb = 3.0f;
+
+    /** The loudest 100 ms. One pass over the hit. */
     static std::optional<float> peakShortTermDb (const juce::AudioBuffer<float>& hit, double sampleRate);
 
     /** The loudest 400 ms: BS.1770's momentary loudness at its maximum. */
     static std::optional<float> peakMomentaryDb (const juce::AudioBuffer<float>& hit, double sampleRate);
 
+    /** The level the pads are matched by: the louder of peakShortTermDb and peakMomentaryDb +
+        momentaryAllowanceDb, from one pass over the hit. No measure when the 100 ms one has none. */
+    static std::optional<float> matchingLevelDb (const juce::AudioBuffer<float>& hit, double sampleRate);
+
 private:
-    static std::optional<float> peakOverWindow (const juce::AudioBuffer<float>& hit, double sampleRate,
-                                                double windowSeconds);
+    struct Peaks
+    {
+        std::optional<float> shortTermDb, momentaryDb;
+    };
+
+    /** The 100 ms peak, and the 400 ms one when withMomentary. */
+    static Peaks measure (const juce::AudioBuffer<float>& hit, double sampleRate, bool withShortTerm, bool withMomentary);
 };

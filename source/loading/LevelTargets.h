@@ -4,8 +4,9 @@
 
 #include <optional>
 
-/** Where "Match levels" puts each kind of drum: a target in HitLoudness's 100 ms measure for
-    every DrumCategory, and the trim that brings a measured hit there. Pure functions of
+/** Where "Match levels" puts each kind of drum: a target in HitLoudness's matching level (its
+    100 ms measure for a short hit) for every DrumCategory, and the trim that brings a measured
+    hit there. Pure functions of
     constants: any thread, the audio thread included.
 
     The table is the balance a mix engineer sets up before shaping a drum mix, relative to the
@@ -36,7 +37,7 @@ public:
     /** The category's level relative to the kick. */
     static float relativeToKickDb (DrumCategory category) noexcept;
 
-    /** The category's target in the 100 ms measure: kickDb + relativeToKickDb. */
+    /** The category's target in the matching level: kickDb + relativeToKickDb. */
     static float targetDb (DrumCategory category) noexcept;
 
     /** target - measured, clamped to +-maximumTrimDb; nothing when either is unknown or the

@@ -57,7 +57,7 @@ std::optional<PreparedSample> SampleLoader::prepare (juce::AudioFormatManager& f
 
     PreparedSample prepared;
     // Measured from the file's own audio, before any shaping or conversion.
-    prepared.loudnessDb = HitLoudness::peakShortTermDb (decoded->audio, decoded->sampleRate);
+    prepared.loudnessDb = HitLoudness::matchingLevelDb (decoded->audio, decoded->sampleRate);
 
     if (mix.shapesSample())
     {

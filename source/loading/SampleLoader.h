@@ -9,7 +9,7 @@
 
 /** A file made ready for a pad: the audio the pad plays, the original it was made from (empty
     when the pad plays the decoded audio itself, which then is the original) and the file's
-    loudness as HitLoudness measures it, for the level match. */
+    matching level (HitLoudness), for the level match. */
 struct PreparedSample
 {
     DecodedSample original;

@@ -3,7 +3,7 @@
 #include <map>
 
 int KitPackChoice::choose (const PackMap& packs, const juce::String* paths, int numPads, std::uint32_t padsToRoll,
-                           juce::Random& random, const Candidates& drawnFrom)
+                           juce::Random& random, const Weights& weights)
 {
     if (packs.isEmpty())
         return -1;
@@ -28,9 +28,43 @@ int KitPackChoice::choose (const PackMap& packs, const juce::String* paths, int 
     if (chosen >= 0)
         return chosen;
 
-    if (drawnFrom)
-        if (const auto& candidates = drawnFrom(); ! candidates.empty())
-            return candidates[static_cast<size_t> (random.nextInt (static_cast<int> (candidates.size())))];
+    if (weights)
+        if (const auto drawn = drawWeighted (weights(), packs.size(), random); drawn >= 0)
+            return drawn;
 
     return random.nextInt (packs.size());
+}
+
+int KitPackChoice::drawWeighted (const std::vector<double>& weights, int numPacks, juce::Random& random)
+{
+    if (static_cast<int> (weights.size()) != numPacks)
+        return -1;
+
+    double total = 0.0;
+
+    for (const auto weight : weights)
+        total += juce::jmax (0.0, weight);
+
+    if (! (total > 0.0))
+        return -1;
+
+    auto point = random.nextDouble() * total;
+    auto last = -1;
+
+    for (int pack = 0; pack < numPacks; ++pack)
+    {
+        const auto weight = juce::jmax (0.0, weights[static_cast<size_t> (pack)]);
+
+        if (weight <= 0.0)
+            continue;
+
+        last = pack;
+
+        if (point < weight)
+            return pack;
+
+        point -= weight;
+    }
+
+    return last; // rounding left the point at the very end
 }

@@ -14,10 +14,15 @@
 class KitPackChoice
 {
 public:
-    /** The packs a choice at random draws from; all of them when it is empty or gives none. */
-    using Candidates = std::function<const std::vector<int>& ()>;
+    /** Each pack's weight in a choice at random (PackRoleFit), one per pack; every pack alike
+        when it is empty or all its weights are 0. */
+    using Weights = std::function<const std::vector<double>& ()>;
 
     /** -1 when there are no packs. paths: each pad's file; padsToRoll: one bit each. */
     static int choose (const PackMap& packs, const juce::String* paths, int numPads, std::uint32_t padsToRoll,
-                       juce::Random& random, const Candidates& drawnFrom = {});
+                       juce::Random& random, const Weights& weights = {});
+
+private:
+    /** A pack drawn in proportion to weights; -1 when they are not one per pack or sum to 0. */
+    static int drawWeighted (const std::vector<double>& weights, int numPacks, juce::Random& random);
 };

@@ -26,11 +26,11 @@ std::vector<KitRollPlanner::PadPick> KitRollPlanner::plan (std::uint32_t padsToR
         if (const auto& role = pads.roles[static_cast<size_t> (pad)]; role.has_value() && (padsToRoll & (1u << pad)) != 0)
             rolledRoles |= 1u << static_cast<unsigned> (*role);
 
-    const auto packsNamingRoles = [this, rolledRoles]() -> const std::vector<int>&
-    { return libraryPacks.packsNamingRoles (picker, rolledRoles); };
+    const auto roleFit = [this, rolledRoles]() -> const std::vector<double>&
+    { return libraryPacks.roleFitOfPacks (picker, rolledRoles); };
     const auto pack = together > 0 ? KitPackChoice::choose (libraryPacks.packs (picker, orderedFiles, folder),
                                                             pads.paths.data(), numPads, padsToRoll, picker.generator(),
-                                                            rolledRoles != 0 ? KitPackChoice::Candidates (packsNamingRoles) : KitPackChoice::Candidates())
+                                                            rolledRoles != 0 ? KitPackChoice::Weights (roleFit) : KitPackChoice::Weights())
                                    : -1;
 
     for (int pad = 0; pad < numPads; ++pad)

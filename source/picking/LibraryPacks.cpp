@@ -1,5 +1,6 @@
 #include "LibraryPacks.h"
 
+#include "PackRoleFit.h"
 #include "SoundPacks.h"
 #include "library/NameCategoriser.h"
 #include "loading/SampleFormats.h"
@@ -136,10 +137,10 @@ RecordingTraits::Lookup LibraryPacks::traitsLookup()
     };
 }
 
-const std::vector<int>& LibraryPacks::packsNamingRoles (PadFilePicker& picker, std::uint32_t roles)
+const std::vector<double>& LibraryPacks::roleFitOfPacks (PadFilePicker& picker, std::uint32_t roles)
 {
-    if (packsNaming.has_value() && namingRoles == roles)
-        return *packsNaming;
+    if (roleFit.has_value() && fitRoles == roles)
+        return *roleFit;
 
     if (map != &soundPacks)
     {
@@ -179,14 +180,13 @@ const std::vector<int>& LibraryPacks::packsNamingRoles (PadFilePicker& picker, s
         }
     }
 
-    packsNaming.emplace();
-    namingRoles = roles;
+    roleFit.emplace();
+    fitRoles = roles;
 
-    for (size_t pack = 0; pack < categoriesOfPacks->size(); ++pack)
-        if (const auto& ofPack = (*categoriesOfPacks)[pack]; (ofPack.all & roles & ~ofPack.byNames) == 0)
-            packsNaming->push_back (static_cast<int> (pack));
+    for (const auto& ofPack : *categoriesOfPacks)
+        roleFit->push_back (PackRoleFit::weight (ofPack, roles));
 
-    return *packsNaming;
+    return *roleFit;
 }
 
 const SoundCharacter& LibraryPacks::character (const PadFilePicker& picker)
@@ -201,7 +201,7 @@ void LibraryPacks::build (PadFilePicker& picker, const juce::File& folder)
 {
     soundCharacter.reset();
     categoriesOfPacks.reset();
-    packsNaming.reset();
+    roleFit.reset();
     categoriesCounted = 0;
     folderPacks->clearCategories();
 

@@ -23,11 +23,11 @@ public:
     /** What packs() last returned. */
     const PackMap& current() const { return *map; }
 
-    /** Those of current()'s packs whose names place a file in each of roles (one bit a
-        category) the pack has files of, for a roll of pads with roles to choose among at
-        random: a pack whose categories only the sound tells fills those pads with likelier
-        mistakes. Empty when no pack qualifies. Found on first use after packs(). */
-    const std::vector<int>& packsNamingRoles (PadFilePicker& picker, std::uint32_t roles);
+    /** How well each of current()'s packs fills roles (one bit a category), for a roll of pads
+        with roles to draw a pack by (PackRoleFit): a role the pack's names place counts more
+        than one only its sound places, whose files are likelier mistakes. Found on first use
+        after packs(). */
+    const std::vector<double>& roleFitOfPacks (PadFilePicker& picker, std::uint32_t roles);
 
     /** The sound character of the files packs() last saw, built on first use. */
     const SoundCharacter& character (const PadFilePicker& picker);
@@ -56,8 +56,8 @@ private:
     const PackMap* map = &noPacks;
     std::optional<std::vector<FolderPacks::Categories>> categoriesOfPacks;
     std::uint32_t categoriesCounted = 0; // one bit a category, of those the folders counted
-    std::uint32_t namingRoles = 0;
-    std::optional<std::vector<int>> packsNaming;
+    std::uint32_t fitRoles = 0;
+    std::optional<std::vector<double>> roleFit;
     std::unique_ptr<SoundCharacter> soundCharacter;
     juce::AudioFormatManager formats;
     std::unordered_map<juce::String, std::optional<RecordingTraits>, PathHash> traits;

@@ -1,5 +1,8 @@
 #include "PackPadPicker.h"
 
+#include "library/NameCategoriser.h"
+#include "library/SoundClassifier.h"
+
 #include <limits>
 
 PackPadPicker::PackPadPicker (PadFilePicker& pickerToUse, LibraryPacks& packsToUse) : picker (pickerToUse), packs (packsToUse) {}
@@ -24,18 +27,43 @@ PadFilePicker::Pick PackPadPicker::pick (int pack, const PadRole& role, const ju
 
     // As without a pack, a file the names place in the role comes before one only its sound
     // places there, a likelier mistake: the pack's, else the one recorded nearest the pack's.
+    // Between the two, the pack's files whose names narrowed them to a few categories, the
+    // role among them, and whose sound chose the role ("HH 08": a hi-hat, open by its sound):
+    // nearly as sure as named ones, and of the pack.
     const auto roleFiles = picker.filesOfRole (*role, folder);
 
-    for (const auto* files : { &roleFiles.byNames, &roleFiles.all })
-    {
-        if (auto path = picker.pickWithin (*files, inPack, heldElsewhere); path.isNotEmpty())
-            return { path, false };
+    if (auto path = picker.pickWithin (roleFiles.byNames, inPack, heldElsewhere); path.isNotEmpty())
+        return { path, false };
 
-        if (auto path = nearestToPack (pack, *files, takeable); path.isNotEmpty())
-            return { path, false };
-    }
+    const auto narrowedByNames = [this, &inPack, &folder, category = *role] (const juce::String& path)
+    { return inPack (path) && namesNarrowedAndSoundIsSure (path, folder, category); };
+
+    if (auto path = picker.pickWithin (roleFiles.all, narrowedByNames, heldElsewhere); path.isNotEmpty())
+        return { path, false };
+
+    if (auto path = nearestToPack (pack, roleFiles.byNames, takeable); path.isNotEmpty())
+        return { path, false };
+
+    if (auto path = picker.pickWithin (roleFiles.all, inPack, heldElsewhere); path.isNotEmpty())
+        return { path, false };
+
+    if (auto path = nearestToPack (pack, roleFiles.all, takeable); path.isNotEmpty())
+        return { path, false };
 
     return picker.pick (role, folderFiles, folder, heldElsewhere);
+}
+
+bool PackPadPicker::namesNarrowedAndSoundIsSure (const juce::String& path, const juce::File& folder, DrumCategory category)
+{
+    const auto byNames = NameCategoriser::categorise (juce::File (path), folder);
+
+    if (! byNames.has_value() || ! byNames->leftOpen.contains (category))
+        return false;
+
+    const auto known = picker.getCatalogue().find (path);
+
+    return known.has_value() && known->features.has_value()
+           && SoundClassifier::beliefAmong (*known->features, byNames->leftOpen, category) >= sureBelief;
 }
 
 juce::String PackPadPicker::nearestToPack (int pack, const juce::StringArray& candidates,

@@ -216,9 +216,43 @@ TEST (HitLoudness, GivesNothingForWhatCannotBeMeasured)
     {
         EXPECT_FALSE (HitLoudness::peakShortTermDb (c.buffer, c.rate).has_value()) << c.what;
         EXPECT_FALSE (HitLoudness::peakMomentaryDb (c.buffer, c.rate).has_value()) << c.what;
+        EXPECT_FALSE (HitLoudness::matchingLevelDb (c.buffer, c.rate).has_value()) << c.what;
     }
 
     // Just long enough, and just over the gate, are measured.
     EXPECT_TRUE (HitLoudness::peakShortTermDb (sine (1000.0, 0.5f, 0.01, 48000.0), 48000.0).has_value());
     EXPECT_TRUE (HitLoudness::peakShortTermDb (sine (1000.0, 1.0e-3f, 0.5, 48000.0), 48000.0).has_value());
+}
+
+TEST (HitLoudness, MatchesShortHitsByTheirLoudest100msAndSustainedOnesPartlyByTheir400ms)
+{
+    // How far the matching level sits above the 100 ms measure: nothing for a hit over within
+    // 100 ms (6 dB lower over 400 ms), 3 dB for a steady tone (the same over both).
+    struct Case
+    {
+        const char* what;
+        juce::AudioBuffer<float> hit;
+        float aboveShortTermDb;
+    };
+
+    const auto rate = 48000.0;
+    auto nearTheGate = burst (0.01, 0.0, 0.01, rate); // about -66.5 dB over 100 ms, -72.5 over 400
+    nearTheGate.applyGain (juce::Decibels::decibelsToGain (-50.5f));
+    ASSERT_FALSE (HitLoudness::peakMomentaryDb (nearTheGate, rate).has_value());
+
+    const Case cases[] = {
+        { "a 50 ms burst", burst (0.05, 0.0, 1.0, rate), 0.0f },
+        { "a 100 ms burst", burst (0.1, 0.2, 1.0, rate), 0.0f },
+        { "a 250 ms burst: 2.04 dB lower over 400 ms", burst (0.25, 0.0, 1.0, rate), 0.96f },
+        { "a steady second", burst (1.0, 0.0, 1.0, rate), 3.0f },
+        // The momentary measure gated away leaves the 100 ms one.
+        { "a 10 ms blip near the gate", nearTheGate, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto level = HitLoudness::matchingLevelDb (c.hit, rate);
+        ASSERT_TRUE (level.has_value()) << c.what;
+        EXPECT_NEAR (*level - measured (c.hit, rate), c.aboveShortTermDb, 0.05f) << c.what;
+    }
 }

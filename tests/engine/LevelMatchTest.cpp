@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 TEST (LevelMatch, KeepsTheMixEngineersOrder)
@@ -101,4 +102,62 @@ TEST (LevelMatch, TrimmedHitsMeasureAtTheirTargets)
         ASSERT_TRUE (trimmed.has_value());
         EXPECT_NEAR (*trimmed, LevelTargets::targetDb (category), 0.01f) << DrumCategories::identifier (category);
     }
+}
+
+TEST (LevelMatch, ALongElectronicKickSitsWithAShortAcousticOneByBothMeasures)
+{
+    // The 808-style kick: a sine gliding from 150 Hz down to 48 Hz (time constant 30 ms) after
+    // a 2 ms rise, dying away with a time constant of 1.2 s over three seconds: its energy
+    // hardly falls within the first 400 ms. The acoustic-like kick: a 60 Hz body gliding from
+    // 110 Hz, gone within about 100 ms (time constant 40 ms), under a 5 ms noise click. Each as
+    // it might come off disk, at its own level.
+    const auto rate = 44100.0;
+    juce::Random noise (11);
+
+    const auto render = [rate] (double seconds, const std::function<double (double)>& sample)
+    {
+        juce::AudioBuffer<float> buffer (1, juce::roundToInt (seconds * rate));
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (0, i, static_cast<float> (sample (i / rate)));
+
+        return buffer;
+    };
+
+    const auto gliding = [] (double t, double fromHz, double toHz, double glideSeconds)
+    {
+        // The phase of a frequency toHz + (fromHz - toHz) e^(-t / glide), integrated.
+        return juce::MathConstants<double>::twoPi * (toHz * t + (fromHz - toHz) * glideSeconds * (1.0 - std::exp (-t / glideSeconds)));
+    };
+
+    auto electronic = render (3.0, [&] (double t)
+    { return 0.3 * juce::jmin (1.0, t / 0.002) * std::exp (-t / 1.2) * std::sin (gliding (t, 150.0, 48.0, 0.03)); });
+    auto acoustic = render (0.5, [&] (double t)
+    {
+        const auto click = t < 0.005 ? 0.3 * (noise.nextDouble() * 2.0 - 1.0) : 0.0;
+        return 0.8 * std::exp (-t / 0.04) * std::sin (gliding (t, 110.0, 60.0, 0.02)) + click;
+    });
+
+    for (auto* kick : { &electronic, &acoustic })
+    {
+        const auto trim = LevelTargets::trimDb (DrumCategory::kick, HitLoudness::matchingLevelDb (*kick, rate));
+        ASSERT_TRUE (trim.has_value());
+        kick->applyGain (juce::Decibels::decibelsToGain (*trim));
+    }
+
+    // Matched by the 100 ms measure alone, the long kick would read more than 4 dB above the
+    // short one over 400 ms; the matching level splits that between the two measures.
+    const auto electronicShort = HitLoudness::peakShortTermDb (electronic, rate);
+    const auto acousticShort = HitLoudness::peakShortTermDb (acoustic, rate);
+    const auto electronicMomentary = HitLoudness::peakMomentaryDb (electronic, rate);
+    const auto acousticMomentary = HitLoudness::peakMomentaryDb (acoustic, rate);
+    ASSERT_TRUE (electronicShort && acousticShort && electronicMomentary && acousticMomentary);
+
+    EXPECT_GT (*electronicShort - *electronicMomentary, 0.0f);
+    EXPECT_LT (*electronicShort - *electronicMomentary, 3.0f) << "the long kick holds its level past 100 ms";
+    EXPECT_GT (*acousticShort - *acousticMomentary, 5.0f) << "the short kick is over within 100 ms";
+
+    EXPECT_NEAR (*electronicShort, *acousticShort, 3.1f);
+    EXPECT_NEAR (*electronicMomentary, *acousticMomentary, 3.1f);
+    EXPECT_LE (juce::jmax (*electronicShort, *acousticShort), LevelTargets::targetDb (DrumCategory::kick) + 0.01f);
 }

@@ -2,9 +2,11 @@
 #include "picking/FolderPacks.h"
 #include "picking/KitRollPlanner.h"
 #include "picking/LibraryPacks.h"
+#include "library/SoundClassifier.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -419,17 +421,27 @@ TEST (Together, APadWithARoleTakesAFileTheNamesPlaceThereBeforeOneOnlyItsSoundDo
     for (size_t pad = 0; pad < KitRollPlanner::numPads; ++pad)
         pads.roles[pad] = roles[pad % 4];
 
-    // Drawn at random, the pack is one whose names place every role rolled.
+    // Drawn at random, A can be drawn too, its open hats only its sound places notwithstanding;
+    // those pads then take the named open hats recorded most like A's, C's.
     std::set<juce::String> packsChosen;
 
     for (juce::int64 seed = 1; seed <= 20; ++seed)
     {
-        const auto counts = tree.packCounts (tree.roll (seed, 100, pads));
-        ASSERT_EQ (counts.size(), 1u) << "seed " << seed;
-        packsChosen.insert (counts.begin()->first);
+        const auto picks = tree.roll (seed, 100, pads);
+        const auto counts = tree.packCounts (picks);
+        const auto chosen = std::max_element (counts.begin(), counts.end(), [] (const auto& a, const auto& b) { return a.second < b.second; })->first;
+        packsChosen.insert (chosen);
+
+        for (const auto& pick : picks)
+        {
+            const auto role = *pads.roles[static_cast<size_t> (pick.pad)];
+            EXPECT_TRUE (juce::File (pick.path).getFileName().startsWith (DrumCategories::identifier (role))) << "pad " << pick.pad;
+            EXPECT_EQ (tree.packOf (pick.path), chosen == "A" && role == DrumCategory::hatOpen ? juce::String ("C") : chosen)
+                << "seed " << seed << ", pad " << pick.pad;
+        }
     }
 
-    EXPECT_EQ (packsChosen, (std::set<juce::String> { "B", "C" }));
+    EXPECT_EQ (packsChosen, (std::set<juce::String> { "A", "B", "C" }));
 
     // Kept to A by a locked kick, the open hats come from the named ones recorded most like A.
     pads.locked[0] = true;
@@ -442,6 +454,62 @@ TEST (Together, APadWithARoleTakesAFileTheNamesPlaceThereBeforeOneOnlyItsSoundDo
             const auto role = *pads.roles[static_cast<size_t> (pick.pad)];
             EXPECT_TRUE (juce::File (pick.path).getFileName().startsWith (DrumCategories::identifier (role))) << "pad " << pick.pad;
             EXPECT_EQ (tree.packOf (pick.path), juce::String (role == DrumCategory::hatOpen ? "C" : "A")) << "seed " << seed << ", pad " << pick.pad;
+        }
+    }
+}
+
+TEST (Together, AHiHatWhosePlayingOnlyItsSoundToldStaysWithItsPack)
+{
+    // A's hats are named "HH 0.wav" ...: hi-hats by their names, open or closed by their sound
+    // (differentiated noise dying away within 40 ms, or over 400 ms). C's hats are named, but C
+    // is another recording.
+    PackTree tree;
+    tree.addPack ("A", { DrumCategory::kick, DrumCategory::snare }, 4, 3.0f);
+    tree.addPack ("C", { DrumCategory::kick, DrumCategory::snare, DrumCategory::hatClosed, DrumCategory::hatOpen }, 4, 2.8f);
+    const DrumCategorySet hats { DrumCategory::hatClosed, DrumCategory::hatOpen, DrumCategory::hatPedal };
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>> batch;
+
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto file = tree.folder.getChildFile ("A/HH " + juce::String (i) + ".wav");
+        const auto open = i < 3;
+        juce::Random noise (i + 1);
+        auto last = 0.0f;
+
+        ASSERT_TRUE (TestAudioFiles::write (file, 1, open ? 66150 : 22050, 44100.0, [&] (int, int frame)
+        {
+            const auto t = static_cast<float> (frame) / 44100.0f;
+            const auto white = noise.nextFloat() * 2.0f - 1.0f;
+            const auto hiss = white - last;
+            last = white;
+            return 0.5f * hiss * std::exp (-t / (open ? 0.4f : 0.04f));
+        }));
+
+        const auto sound = SoundFeatures::analyse (file, formats);
+        ASSERT_TRUE (sound.has_value());
+        const auto playing = SoundClassifier::classifyAmong (*sound, hats);
+        ASSERT_EQ (playing, open ? DrumCategory::hatOpen : DrumCategory::hatClosed) << "the fixture's hats sound as meant";
+        ASSERT_GE (SoundClassifier::beliefAmong (*sound, hats, playing), 0.8f) << file.getFileName();
+        batch.emplace_back (file.getFullPathName(), SampleCatalogue::Knowledge { playing, CategorySource::audio, true, sound });
+        tree.files.add (file.getFullPathName());
+    }
+
+    tree.catalogue.add (batch);
+
+    KitRollPlanner::Pads pads;
+    pads.locked[0] = true;
+    pads.paths[0] = tree.folder.getChildFile ("A/kick 0.wav").getFullPathName();
+    pads.roles[1] = DrumCategory::hatOpen;
+    pads.roles[2] = DrumCategory::hatClosed;
+
+    for (juce::int64 seed = 1; seed <= 5; ++seed)
+    {
+        for (const auto& pick : tree.roll (seed, 100, pads, 0b110))
+        {
+            EXPECT_EQ (tree.packOf (pick.path), "A") << "seed " << seed << ", pad " << pick.pad;
+            EXPECT_EQ (tree.catalogue.find (pick.path)->category, pads.roles[static_cast<size_t> (pick.pad)]) << pick.path;
         }
     }
 }
@@ -493,4 +561,37 @@ TEST (LibraryPacks, KeptPacksEqualPacksFoundAfreshAfterEveryChange)
         for (int pack = 0; pack < expected.size(); ++pack)
             EXPECT_EQ (cached.filesOf (pack), expected.filesOf (pack)) << step.change << ", pack " << pack;
     }
+}
+
+TEST (Together, WithRolesAPackIsDrawnByHowWellItFillsThem)
+{
+    // Four roles rolled. "Named" places all four by names; "Heard" the same, but its hats only
+    // by their sound; "Hatless" has no hats at all (a crash makes it a kit). Each role named
+    // counts 1, heard 1/2, lacking 0: 4, 3 and 2.
+    PackTree tree;
+    tree.addPack ("Named", { DrumCategory::kick, DrumCategory::snare, DrumCategory::hatClosed, DrumCategory::hatOpen }, 3, 1.0f);
+    tree.addPack ("Heard", { DrumCategory::kick, DrumCategory::snare }, 3, 2.0f);
+    tree.addPack ("Heard", { DrumCategory::hatClosed, DrumCategory::hatOpen }, 3, 2.0f, CategorySource::audio);
+    tree.addPack ("Hatless", { DrumCategory::kick, DrumCategory::snare, DrumCategory::crash }, 3, 3.0f);
+
+    KitRollPlanner::Pads pads;
+    const DrumCategory roles[] = { DrumCategory::kick, DrumCategory::snare, DrumCategory::hatClosed, DrumCategory::hatOpen };
+
+    for (size_t pad = 0; pad < 4; ++pad)
+        pads.roles[pad] = roles[pad];
+
+    std::map<juce::String, int> timesDrawn;
+    const auto rolls = 600;
+
+    for (juce::int64 seed = 1; seed <= rolls; ++seed)
+    {
+        const auto picks = tree.roll (seed, 100, pads, 0xf);
+        ++timesDrawn[tree.packOf (picks[0].path)]; // the kick: every pack with a kick has one
+    }
+
+    EXPECT_GT (timesDrawn["Named"], timesDrawn["Heard"]);
+    EXPECT_GT (timesDrawn["Heard"], timesDrawn["Hatless"]);
+    EXPECT_GT (timesDrawn["Hatless"], 0);
+    EXPECT_NEAR (timesDrawn["Named"] / static_cast<double> (rolls), 4.0 / 9.0, 0.06);
+    EXPECT_NEAR (timesDrawn["Hatless"] / static_cast<double> (rolls), 2.0 / 9.0, 0.06);
 }

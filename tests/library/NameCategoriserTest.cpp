@@ -91,6 +91,28 @@ TEST (NameCategoriser, PhrasesAndWordsRunTogether)
     });
 }
 
+TEST (NameCategoriser, ElectronicPackNames)
+{
+    expectCases ({
+        // Hi-hats as drum machines and their packs name them.
+        { "drum_cymbal_closed.wav", "hat_closed" }, { "drum_cymbal_open.wav", "hat_open" },
+        { "drum_cymbal_pedal.wav", "hat_pedal" }, { "drum_cymbal_soft.wav", "cymbal" }, { "Crash Cymbal Open.wav", "crash" },
+        { "808_hh.wav", "hat_closed" }, { "CHH_1.wav", "hat_closed" }, { "Hard_Hse_OHH_1.wav", "hat_open" },
+        { "909 OH.wav", "hat_open" }, { "PowR_HH_1.wav", "hat_closed" }, { "HHOP01.wav", "hat_open" },
+        { "ClHat.wav", "hat_closed" }, { "EE_Hat_Op_Dirty.wav", "hat_open" }, { "808_Hat_Pedal.wav", "hat_pedal" },
+        // A machine's number marks the pack, the rest of the name the instrument.
+        { "BD808.wav", "kick" }, { "808_Kick_Long.wav", "kick" }, { "909 Clap.wav", "clap" }, { "808_Cowbell.wav", "perc" },
+        { "TR-909 Ride.wav", "ride" }, { "CY0010.wav", "cymbal" }, { "SD0010.wav", "snare" }, { "drum_bass_hard.wav", "kick" },
+        { "Kicks/808.wav", "kick", CategorySource::folder }, { "808 Kit/808 Long.wav", nullptr },
+        // Effects and stray percussion.
+        { "zap_03.wav", "other" }, { "elec_blip2.wav", "other" }, { "Bleep 4.wav", "other" }, { "Laser.wav", "other" },
+        { "Perc 12.wav", "perc" }, { "808 Perc 2.wav", "perc" }, { "fx 7.wav", "other" }, { "Perc/Zap 1.wav", "other" },
+        { "elec_chime.wav", "perc" }, { "Zap Kick.wav", "kick" }, { "Perc_Clap.wav", "clap" },
+        // The ride's ping is no effect.
+        { "Ride/Ping 1.wav", "ride", CategorySource::folder },
+    });
+}
+
 TEST (NameCategoriser, LoopsAndEffectsAreOther)
 {
     expectCases ({
