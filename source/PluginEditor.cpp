@@ -97,6 +97,8 @@ PluginEditor::PluginEditor (ValtorineAudioProcessor& p) : juce::AudioProcessorEd
 
     undoControls.addTo (*this);
     addChildComponent (exportResultBar);
+    addChildComponent (grooveBar);
+    lastSeenGrooveRolls = audioProcessor.grooveRollCount();
     kitExport.centreDialogOn (this);
     describeControls();
 
@@ -156,7 +158,7 @@ void PluginEditor::showWelcomeScreen (bool shouldShow)
     for (auto* padViewChild : std::initializer_list<juce::Component*> {
              &loadSamplesButton, &loadSamplesLabel, &randomizeButton, &randomizeLabel, &togetherControl, &togetherHint, &packLabel,
              &lockAllButton, &lockAllLabel, &versionLabel, &headerRightLabel,
-             &kitSelector, &saveKitButton, &deleteKitButton, &undoButton, &redoButton, &padMenuButton })
+             &kitSelector, &saveKitButton, &deleteKitButton, &undoButton, &redoButton, &padMenuButton, &grooveBar })
         padViewChild->setVisible (! shouldShow);
 
     welcome.show (shouldShow);
@@ -219,6 +221,7 @@ void PluginEditor::resized()
     togetherHint.setBounds (30, 528, 100, 30);
     packLabel.setBounds (160, 66, 864, 20);
     exportResultBar.setBounds (160, 4, 864, 24);
+    grooveBar.setBounds (160, 776, 864, 22);
     lockAllButton.setBounds (64, 619, 32, 43);
     lockAllLabel.setBounds (30, 666, 100, 20);
     undoButton.setBounds (30, 710, 48, 24);
@@ -241,6 +244,7 @@ void PluginEditor::timerCallback()
 {
     notices.tick();
     showStateRestoredByHost();
+    showGrooveRolls();
     const auto analysis = audioProcessor.analysisProgress();
     notices.showAnalysis (analysis, audioProcessor.sampleIndexProblem(), audioProcessor.folderLoaded);
     showBackgroundLoads();
@@ -275,9 +279,29 @@ void PluginEditor::timerCallback()
     }
 }
 
+void PluginEditor::showGrooveRolls()
+{
+    const auto rolls = audioProcessor.grooveRollCount();
+
+    if (rolls == lastSeenGrooveRolls)
+        return;
+
+    lastSeenGrooveRolls = rolls;
+
+    for (auto& pad : pads)
+        if (! pad->isLocked())
+            pad->flashRandomize();
+
+    exportResultBar.dismiss();
+    showPadStates();
+    undoControls.refresh();
+    markKitAsEdited();
+}
+
 void PluginEditor::showPadStates()
 {
     const juce::ScopedLock padStateReader (audioProcessor.padStateLock);
+    grooveBar.showGroove();
 
     for (int i = 0; i < numPads; ++i)
     {

@@ -9,6 +9,7 @@
 #include "editor/MixerPads.h"
 #include "editor/MixerView.h"
 #include "editor/ExportResultBar.h"
+#include "editor/GrooveBar.h"
 #include "editor/KitExportFlow.h"
 #include "editor/PadDragOut.h"
 #include "editor/PadMenu.h"
@@ -163,6 +164,15 @@ public:
     /** Opens padMenu: GM kit, each pad's role, Similar sound, Never pick, corrections, rescan. */
     juce::TextButton padMenuButton { "Pads" };
     PadMenu padMenu { [this] { return ProcessorHooks::padMenuState (audioProcessor); } };
+    /** Under the pads: Play/Stop of a built-in groove, its tempo and Roll every. */
+    GrooveBar grooveBar { [this]
+                          {
+                              auto hooks = ProcessorHooks::groove (audioProcessor);
+                              hooks.settingsChanged = [this] { markKitAsEdited(); };
+                              return hooks;
+                          }() };
+    /** Roll every's rolls seen: each new one is shown as Randomize's are. */
+    int lastSeenGrooveRolls = 0;
     /** The window's size as the user chose it from the Pads menu. */
     WindowZoom zoom { *this };
     /** Above the kit bar: where the last export went, until closed or the pads are rolled. */
@@ -203,6 +213,8 @@ private:
     /** Shows every pad's name, lock and missing mark, and the Lock All control, as the
         processor holds them. */
     void showPadStates();
+    /** Shows the rolls Roll every made since the last look, as Randomize shows its own. */
+    void showGrooveRolls();
     /** Shows the folder and pads of a state the host restored since the last look. */
     void showStateRestoredByHost();
     /** "2 samples relinked", once, after a restore that relinked pads. */

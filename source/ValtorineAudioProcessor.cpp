@@ -297,6 +297,7 @@ void ValtorineAudioProcessor::followGroove()
                         rerollUnlockedPads();
                     });
     groovePlayer.armBar (nextRoll);
+    ++grooveRolls;
 }
 
 bool ValtorineAudioProcessor::isGroovePlaying() const noexcept { return groovePlayer.isPlaying(); }

@@ -182,6 +182,8 @@ public:
         still loading then keeps playing its previous sample until its load ends. Message
         thread. */
     void followGroove();
+    /** How many rolls Roll every has made, so a window notices them. Any thread. */
+    int grooveRollCount() const noexcept { return grooveRolls.load(); }
 
     /** A BackgroundLoadScope for this processor's loads. */
     struct BackgroundLoads : private BackgroundLoadScope
@@ -355,6 +357,7 @@ private:
     /** While the groove plays: its pads follow the kit. Never waits for the pads' lock. */
     /** The bar the last roll at a bar line was made for, so one bar gets one roll. */
     std::int64_t rolledForBar = -1;
+    std::atomic<int> grooveRolls { 0 };
     GrooveKitWatch grooveKitWatch { [this] { followGroove(); } };
     /** Converts the pads at a change of rate. */
     PadRateChange padRateChange { padStateLock, padSlots, padEngine };

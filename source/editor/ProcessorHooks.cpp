@@ -103,4 +103,16 @@ UndoControls::History history (ValtorineAudioProcessor& p)
              [&p] { return p.canUndo(); },
              [&p] { return p.canRedo(); } };
 }
+GrooveBar::Groove groove (ValtorineAudioProcessor& p)
+{
+    return { [&p] { return p.isGroovePlaying(); },
+             [&p] (bool play) { p.setGroovePlaying (play); },
+             [&p] { return p.getGroove(); },
+             [&p] (int index) { p.setGroove (index); },
+             [&p] { return p.getGrooveTempo(); },
+             [&p] (int bpm) { p.setGrooveTempo (bpm); },
+             [&p] { return p.getRollEveryBars(); },
+             [&p] (int bars) { p.setRollEveryBars (bars); },
+             {} };
+}
 } // namespace ProcessorHooks

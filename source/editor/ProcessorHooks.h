@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/BackgroundWorkWatcher.h"
+#include "editor/GrooveBar.h"
 #include "editor/MixerPads.h"
 #include "editor/PadMenu.h"
 #include "editor/PadMenuActions.h"
@@ -24,4 +25,6 @@ MixerPads mixerPads (ValtorineAudioProcessor&);
 BackgroundWorkWatcher::Work backgroundWork (ValtorineAudioProcessor&);
 /** Undo and redo through the processor's steps; large files load in the background. */
 UndoControls::History history (ValtorineAudioProcessor&);
+/** The built-in groove's Play/Stop and settings; settingsChanged is the window's to fill. */
+GrooveBar::Groove groove (ValtorineAudioProcessor&);
 } // namespace ProcessorHooks

@@ -16,7 +16,8 @@ std::set<juce::Component*> padViewChildren (PluginEditor& e)
                                           &e.randomizeLabel, &e.lockAllButton, &e.lockAllLabel, &e.versionLabel,
                                           &e.headerRightLabel, &e.kitSelector, &e.saveKitButton, &e.deleteKitButton,
                                           &e.sampleCountLabel, &e.undoButton, &e.redoButton, &e.padMenuButton,
-                                          &e.mixerButton, &e.togetherControl, &e.togetherHint, &e.packLabel };
+                                          &e.mixerButton, &e.togetherControl, &e.togetherHint, &e.packLabel,
+                                          &e.grooveBar };
 
     for (auto& pad : e.pads)
         children.insert (pad.get());
