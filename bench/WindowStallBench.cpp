@@ -197,8 +197,8 @@ void rateChangeWithTwelveLoops (benchmark::State& state)
 /** Roll every 1 bar at 120 bpm while the groove plays, on the folder NORVIK_STALL_TREE names
     (else the fourteen files just below the background threshold). Each iteration plays one bar
     (188 blocks of 512 frames under the callback lock, not timed) and times the watch's call on
-    the message thread that makes the next bar's roll. Counters: the longest block of the audio
-    thread meanwhile, and the share of rolls heard on their bar line (a roll swaps in at the bar
+    the message thread that makes the next bar's roll. Counters: the longest such call, the
+    longest block of the audio thread meanwhile, and the share of rolls heard on their bar line (a roll swaps in at the bar
     line's frame, whole where every load of it ended before the bar line). The blocks come at
     the pace of real time, as a host's would, so each roll's loads have the bar they would have. */
 void grooveRollEveryBar (benchmark::State& state)
@@ -235,7 +235,7 @@ void grooveRollEveryBar (benchmark::State& state)
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer none;
-    double longestBlockMs = 0.0;
+    double longestBlockMs = 0.0, longestRollCallMs = 0.0;
     int rolls = 0, heard = 0;
 
     for (auto _ : state)
@@ -260,11 +260,16 @@ void grooveRollEveryBar (benchmark::State& state)
         }
 
         state.ResumeTiming();
+        const auto callStart = std::chrono::steady_clock::now();
         processor.followGroove();
+        const std::chrono::duration<double, std::milli> call = std::chrono::steady_clock::now() - callStart;
+        longestRollCallMs = std::max (longestRollCallMs, call.count());
         ++rolls;
     }
 
     state.counters["longest_block_ms"] = longestBlockMs;
+    // The goal is a bound on every call, which the mean of the iterations hides.
+    state.counters["longest_roll_call_ms"] = longestRollCallMs;
     state.counters["rolls_loaded_before_their_bar"] = rolls > 1 ? static_cast<double> (heard) / (rolls - 1) : 0.0;
 }
 
