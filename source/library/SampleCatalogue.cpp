@@ -1,5 +1,13 @@
 #include "SampleCatalogue.h"
 
+#include <algorithm>
+
+namespace
+{
+/** How many paths add lists under one hold of the lock. */
+constexpr size_t slicePaths = 4096;
+} // namespace
+
 void SampleCatalogue::clear()
 {
     decltype (knowledge) forgotten;
@@ -63,29 +71,41 @@ void SampleCatalogue::unlist (Entry& entry)
 
 void SampleCatalogue::add (const std::vector<std::pair<juce::String, Knowledge>>& batch)
 {
-    const juce::ScopedLock hold (lock);
-    ++generation;
-
-    // A whole library arrives as one batch: room for it at once spares the rehashes. Small
-    // batches leave growth to the map, as reserving each time could shrink its table.
-    if (batch.size() > knowledge.size())
-        knowledge.reserve (knowledge.size() + batch.size());
-
-    for (const auto& [path, known] : batch)
     {
-        auto [found, isNew] = knowledge.try_emplace (path);
-        auto& entry = found->second;
+        const juce::ScopedLock hold (lock);
+        ++generation;
 
-        if (! isNew)
-            unlist (entry);
+        // A whole library arrives as one batch: room for it at once spares the rehashes. Small
+        // batches leave growth to the map, as reserving each time could shrink its table.
+        if (batch.size() > knowledge.size())
+            knowledge.reserve (knowledge.size() + batch.size());
+    }
 
-        entry.known = known;
-        list (path, entry);
+    // Listed a slice at a time (readers may see the first slices before the rest): a roll on the
+    // message thread that asks meanwhile waits for one slice, not for half a million files.
+    // Until its slice is in, a file is simply not known yet.
+    for (size_t start = 0; start < batch.size(); start += slicePaths)
+    {
+        const juce::ScopedLock hold (lock);
+        ++generation;
 
-        if (isKnownSilent (known))
-            silent.insert (path);
-        else if (! isNew && ! silent.empty())
-            silent.erase (path);
+        for (auto i = start; i < std::min (batch.size(), start + slicePaths); ++i)
+        {
+            const auto& [path, known] = batch[i];
+            auto [found, isNew] = knowledge.try_emplace (path);
+            auto& entry = found->second;
+
+            if (! isNew)
+                unlist (entry);
+
+            entry.known = known;
+            list (path, entry);
+
+            if (isKnownSilent (known))
+                silent.insert (path);
+            else if (! isNew && ! silent.empty())
+                silent.erase (path);
+        }
     }
 }
 
