@@ -64,6 +64,24 @@ void waitForLoads (const ValtorineAudioProcessor& processor)
         juce::Thread::sleep (1);
 }
 
+/** Waits for a folder's scan in the background, then for the loads of the roll after it. */
+void waitForScanAndLoads (ValtorineAudioProcessor& processor)
+{
+    for (;;)
+    {
+        {
+            const juce::ScopedLock padStateReader (processor.padStateLock);
+
+            if (! processor.folderScanProgress().has_value())
+                break;
+        }
+
+        juce::Thread::sleep (5);
+    }
+
+    waitForLoads (processor);
+}
+
 /** Times step as one undo step, made as the processor's own call (arg 0, done when it
     returns) or as the window's (arg 1). The loads a step leaves running are waited for
     outside the timing. */
@@ -121,19 +139,7 @@ void chooseLargeFolder (benchmark::State& state)
 
         state.PauseTiming();
 
-        for (;;)
-        {
-            {
-                const juce::ScopedLock padStateReader (processor.padStateLock);
-
-                if (! processor.folderScanProgress().has_value())
-                    break;
-            }
-
-            juce::Thread::sleep (5);
-        }
-
-        waitForLoads (processor);
+        waitForScanAndLoads (processor);
         state.ResumeTiming();
     }
 }
@@ -215,19 +221,7 @@ void grooveRollEveryBar (benchmark::State& state)
         processor.setSampleFolder (folder);
     }
 
-    for (;;)
-    {
-        {
-            const juce::ScopedLock padStateReader (processor.padStateLock);
-
-            if (! processor.folderScanProgress().has_value())
-                break;
-        }
-
-        juce::Thread::sleep (5);
-    }
-
-    waitForLoads (processor);
+    waitForScanAndLoads (processor);
     processor.setGroove (0);
     processor.setGrooveTempo (120);
     processor.setRollEveryBars (1);

@@ -117,13 +117,18 @@ def flat_library(kits, folder):
     files.sort(key=lambda path: hashlib.md5(os.path.relpath(path, kits).encode()).hexdigest())
     for number, path in enumerate(files):
         target = os.path.join(folder, "%05d%s" % (number, os.path.splitext(path)[1].lower()))
-        if not os.path.exists(target):
-            try:
-                os.link(path, target)
-            except OSError:
-                subprocess.run(["cp", path, target], check=True)
+        link_or_copy(path, target)
         origin[os.path.realpath(target)] = os.path.relpath(path, kits).split(os.sep)[0]
     return origin
+
+
+def link_or_copy(path, target):
+    """target as a hard link to path, else a copy of it; an existing target is kept."""
+    if not os.path.exists(target):
+        try:
+            os.link(path, target)
+        except OSError:
+            subprocess.run(["cp", path, target], check=True)
 
 
 def type_library(kits, folder, categories):
@@ -141,11 +146,7 @@ def type_library(kits, folder, categories):
         while os.path.exists(target) and not os.path.samefile(target, path):
             number += 1
             target = os.path.join(target_folder, "%s %d%s" % (stem, number, extension))
-        if not os.path.exists(target):
-            try:
-                os.link(path, target)
-            except OSError:
-                subprocess.run(["cp", path, target], check=True)
+        link_or_copy(path, target)
         origin[os.path.realpath(target)] = os.path.relpath(path, kits).split(os.sep)[0]
     return origin
 

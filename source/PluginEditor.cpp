@@ -287,15 +287,8 @@ void PluginEditor::showGrooveRolls()
         return;
 
     lastSeenGrooveRolls = rolls;
-
-    for (auto& pad : pads)
-        if (! pad->isLocked())
-            pad->flashRandomize();
-
-    exportResultBar.dismiss();
-    showPadStates();
     undoControls.refresh();
-    markKitAsEdited();
+    showRoll();
 }
 
 void PluginEditor::showPadStates()
@@ -528,16 +521,19 @@ void PluginEditor::updateGlobalLockButtonLabel()
 
 void PluginEditor::randomizeUnlockedPads()
 {
+    recordStep ([this] { audioProcessor.rerollUnlockedPads(); });
+    showRoll();
+}
+
+void PluginEditor::showRoll()
+{
     for (auto& pad : pads)
         if (! pad->isLocked())
             pad->flashRandomize();
 
-    recordStep ([this] { audioProcessor.rerollUnlockedPads(); });
     // The kit exported is not the one playing any more.
     exportResultBar.dismiss();
-
     showPadStates();
-
     markKitAsEdited();
 }
 

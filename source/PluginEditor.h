@@ -215,6 +215,8 @@ private:
     void showPadStates();
     /** Shows the rolls Roll every made since the last look, as Randomize shows its own. */
     void showGrooveRolls();
+    /** What a roll of the unlocked pads shows: their flash, their new names, the kit edited. */
+    void showRoll();
     /** Shows the folder and pads of a state the host restored since the last look. */
     void showStateRestoredByHost();
     /** "2 samples relinked", once, after a restore that relinked pads. */

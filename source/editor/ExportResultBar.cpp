@@ -37,28 +37,8 @@ void ExportResultBar::show (const ExportResult& result)
     // The kit's folder, or the folder of the one file the format writes.
     folder = written.isDirectory() ? written : written.getParentDirectory();
     pathText = written.getFullPathName();
-
-    if (failed)
-    {
-        afterPath = "Export failed: " + result.error;
-    }
-    else
-    {
-        afterPath = {};
-
-        if (! result.leftOut.empty())
-        {
-            juce::StringArray pads;
-
-            for (const auto& pad : result.leftOut)
-                pads.add (juce::String (pad.pad + 1));
-
-            afterPath << " (left out pad" << (pads.size() > 1 ? "s " : " ") << pads.joinIntoString (", ") << ")";
-        }
-    }
-
-    fullText = result.describe().joinIntoString ("\n");
-    text.setTooltip (fullText);
+    afterPath = failed ? result.summary() : result.leftOutSummary();
+    text.setTooltip (result.describe().joinIntoString ("\n"));
     text.setColour (juce::Label::textColourId, failed ? failedColour : doneColour);
     showFolderButton.setVisible (! failed && folder.isDirectory());
     setVisible (true);

@@ -34,7 +34,7 @@ public:
 private:
     void layOutText();
 
-    juce::String fullText, pathText, afterPath;
+    juce::String pathText, afterPath;
     juce::File folder;
     bool failed = false;
 };

@@ -1,6 +1,7 @@
 #include "MixerStrip.h"
 
 #include "MixerLookAndFeel.h"
+#include "PadCategoryTag.h"
 #include "PlainFont.h"
 #include "playing/PadNotes.h"
 
@@ -196,9 +197,10 @@ void MixerStrip::showPad (const MixerPads::Shown& shownPad)
         sampleNameLabel.setTooltip (sampleName);
     }
 
-    // "other" says no more than "any" does.
-    const auto fileKnown = ! role.has_value() && fileCategory.has_value() && *fileCategory != DrumCategory::other;
-    roleLabel.setText (PadRoles::readableName (fileKnown ? PadRole (*fileCategory) : role), juce::dontSendNotification);
+    // As the pad's own tag reads, but for a lock's "not kick", which the strip's role says enough of.
+    const auto tag = PadCategoryTag::of (role, false, fileCategory, false).text;
+    const auto fileKnown = ! role.has_value() && tag.isNotEmpty();
+    roleLabel.setText (tag.isNotEmpty() ? tag : PadRoles::readableName (role), juce::dontSendNotification);
     roleLabel.setColour (juce::Label::textColourId, fileKnown ? juce::Colours::white : roleColour);
     roleLabel.setTooltip (role.has_value() ? "This pad's role: Randomize puts only a " + PadRoles::readableName (role) + " here"
                           : fileKnown      ? "What this pad's file is; the pad has no role"

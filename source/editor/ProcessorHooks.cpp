@@ -2,6 +2,21 @@
 
 #include "ValtorineAudioProcessor.h"
 
+namespace
+{
+/** The pad plays a file, not a missing one. Under padStateLock. */
+bool playsAFile (const ValtorineAudioProcessor& p, int pad)
+{
+    return p.padSamplePaths[pad].isNotEmpty() && ! p.padSampleMissing[pad];
+}
+
+/** What the pad's file is, as the user or the library knows it. Under padStateLock. */
+std::optional<DrumCategory> fileCategoryOf (ValtorineAudioProcessor& p, int pad)
+{
+    return playsAFile (p, pad) ? p.categoryOf (p.padSamplePaths[pad]) : std::nullopt;
+}
+} // namespace
+
 namespace ProcessorHooks
 {
 static_assert (MixerPads::numPads == ValtorineAudioProcessor::numPads && PadMenu::numPads == ValtorineAudioProcessor::numPads);
@@ -40,9 +55,8 @@ PadMenu::State padMenuState (ValtorineAudioProcessor& p)
 
     for (int pad = 0; pad < ValtorineAudioProcessor::numPads; ++pad)
     {
-        const auto& path = p.padSamplePaths[pad];
-        const auto hasFile = path.isNotEmpty() && ! p.padSampleMissing[pad];
-        state.pads[(size_t) pad] = { p.padSampleNames[pad], p.padRoles[pad], hasFile, hasFile ? p.categoryOf (path) : std::nullopt };
+        const auto hasFile = playsAFile (p, pad);
+        state.pads[(size_t) pad] = { p.padSampleNames[pad], p.padRoles[pad], hasFile, fileCategoryOf (p, pad) };
     }
 
     return state;
@@ -56,12 +70,7 @@ MixerPads mixerPads (ValtorineAudioProcessor& p)
                  std::array<MixerPads::Shown, MixerPads::numPads> shown;
 
                  for (int pad = 0; pad < MixerPads::numPads; ++pad)
-                 {
-                     const auto& path = p.padSamplePaths[pad];
-                     const auto hasFile = path.isNotEmpty() && ! p.padSampleMissing[pad];
-                     shown[(size_t) pad] = { p.padMixes[pad], p.padSampleNames[pad], p.padRoles[pad],
-                                             hasFile ? p.categoryOf (path) : std::nullopt };
-                 }
+                     shown[(size_t) pad] = { p.padMixes[pad], p.padSampleNames[pad], p.padRoles[pad], fileCategoryOf (p, pad) };
 
                  return shown;
              },

@@ -27,17 +27,18 @@ juce::String ExportResult::summary() const
     if (! succeeded())
         return "Export failed: " + error;
 
-    auto text = "Exported to " + (written.isEmpty() ? juce::String() : written.getFirst().getFullPathName());
+    return "Exported to " + (written.isEmpty() ? juce::String() : written.getFirst().getFullPathName()) + leftOutSummary();
+}
 
-    if (! leftOut.empty())
-    {
-        juce::StringArray pads;
+juce::String ExportResult::leftOutSummary() const
+{
+    if (leftOut.empty())
+        return {};
 
-        for (const auto& pad : leftOut)
-            pads.add (juce::String (pad.pad + 1));
+    juce::StringArray pads;
 
-        text << " (left out pad" << (pads.size() > 1 ? "s " : " ") << pads.joinIntoString (", ") << ")";
-    }
+    for (const auto& pad : leftOut)
+        pads.add (juce::String (pad.pad + 1));
 
-    return text;
+    return " (left out pad" + juce::String (pads.size() > 1 ? "s " : " ") + pads.joinIntoString (", ") + ")";
 }

@@ -29,4 +29,7 @@ struct ExportResult
 
     /** One line for a notice: where it went and how many pads were left out, or the error. */
     juce::String summary() const;
+    /** " (left out pads 3, 4)", or empty when no pad was left out: what summary puts after the
+        path. */
+    juce::String leftOutSummary() const;
 };

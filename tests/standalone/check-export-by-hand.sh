@@ -14,34 +14,12 @@ if [ -z "${NORVIK_PRIVATE_X:-}" ]; then
   exec env NORVIK_PRIVATE_X=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
-background='#050D04'
-mkdir -p "$out"
-rm -f "$out"/*.png
-home="$(mktemp -d)"
-app_pid=""
-trap '[ -z "$app_pid" ] || { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }; rm -rf "$home"' EXIT
-
-HOME="$home" "$fixture" "$home" >"$out/fixture.log" 2>&1 || { cat "$out/fixture.log"; exit 1; }
-HOME="$home" "$app" >"$out/app.log" 2>&1 &
-app_pid=$!
+source "$(dirname "$0")/fixture-app.sh"
+start_fixture_app
 
 fail() { echo "FAIL: $1 (screenshots in $out)"; xwd -root -silent | convert xwd:- "$out/last.png" || true; exit 1; }
 
-# The bounding box of the background-coloured pixels is the editor once it is drawn.
-x="" y=""
-for _ in $(seq 1 60); do
-  kill -0 "$app_pid" 2>/dev/null || { cat "$out/app.log"; fail "the app exited early"; }
-  xwd -root -silent | convert xwd:- "$out/root.png"
-  box="$(convert "$out/root.png" -fill black +opaque "$background" -fill white -opaque "$background" \
-         -format '%@' info: 2>/dev/null || true)"
-  if [[ "$box" =~ ^1088x800\+([0-9]+)\+([0-9]+)$ ]]; then
-    x="${BASH_REMATCH[1]}" y="${BASH_REMATCH[2]}"
-    break
-  fi
-  sleep 0.5
-done
-[ -n "$x" ] || fail "no 1088 x 800 editor appeared"
-echo "editor at $x,$y"
+find_editor
 
 # Pads (806, 32, 60 x 24); the menu's last two entries are Export kit and Window size.
 xdotool mousemove $((x + 836)) $((y + 44)) click 1

@@ -15,19 +15,8 @@ if [ -z "${NORVIK_PRIVATE_X:-}" ]; then
   exec env NORVIK_PRIVATE_X=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
-background='#050D04'
-mkdir -p "$out"
-rm -f "$out"/*.png
-home="$(mktemp -d)"
-app_pid=""
-trap '[ -z "$app_pid" ] || { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }; rm -rf "$home"' EXIT
-
-# The app restores the fixture's state from its settings file in this HOME: twelve unlocked
-# pads from a folder of forty hits, so it opens on the pad view.
-HOME="$home" "$fixture" "$home" >"$out/fixture.log" 2>&1 || { cat "$out/fixture.log"; exit 1; }
-
-HOME="$home" "$app" >"$out/app.log" 2>&1 &
-app_pid=$!
+source "$(dirname "$0")/fixture-app.sh"
+start_fixture_app
 
 # The pads (four by three, 192 px each, 224 px apart) as the editor lays them out, relative to
 # the editor's top left corner.
@@ -101,30 +90,7 @@ wait_for_pads() {
   return 1
 }
 
-# The bounding box of the background-coloured pixels is the editor once it is drawn.
-x="" y=""
-for _ in $(seq 1 60); do
-  if ! kill -0 "$app_pid" 2>/dev/null; then
-    echo "the app exited early:"; cat "$out/app.log"; exit 1
-  fi
-
-  xwd -root -silent | convert xwd:- "$out/root.png"
-  box="$(convert "$out/root.png" -fill black +opaque "$background" -fill white -opaque "$background" \
-         -format '%@' info: 2>/dev/null || true)"
-  if [[ "$box" =~ ^1088x800\+([0-9]+)\+([0-9]+)$ ]]; then
-    x="${BASH_REMATCH[1]}"
-    y="${BASH_REMATCH[2]}"
-    break
-  fi
-  sleep 0.5
-done
-
-if [ -z "$x" ]; then
-  echo "no 1088 x 800 editor appeared on the screen (see $out/root.png and $out/app.log)"
-  exit 1
-fi
-
-echo "editor at $x,$y"
+find_editor
 fail() { echo "$1 (screenshots of the pads in $out)"; exit 1; }
 
 # The pointer rests outside the window: over a pad it would show the pad's tooltip after a moment.
