@@ -5,8 +5,8 @@
 #include "threading/BackgroundThreadPriority.h"
 
 KitExportFlow::KitExportFlow (ValtorineAudioProcessor& p, std::function<void (const juce::String&)> notice,
-                              std::function<juce::String()> name, std::function<void (const ExportResult&)> result)
-    : processor (p), showNotice (std::move (notice)), kitName (std::move (name)), showResult (std::move (result))
+                              std::function<juce::String()> name, std::function<void (const ExportResult&)> resultShown)
+    : processor (p), showNotice (std::move (notice)), kitName (std::move (name)), showResult (std::move (resultShown))
 {
 }
 

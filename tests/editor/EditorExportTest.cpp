@@ -184,7 +184,7 @@ TEST_F (EditorExport, OneDialogAsksFormatNameAndANewFolderAndTheResultStaysWithI
 {
     ignoreXErrors();
     auto& e = openEditor();
-    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto homeFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     juce::Array<juce::File> revealed;
     e.exportResultBar.reveal = [&] (const juce::File& folder) { revealed.add (folder); };
 
@@ -194,7 +194,7 @@ TEST_F (EditorExport, OneDialogAsksFormatNameAndANewFolderAndTheResultStaysWithI
     EXPECT_EQ (e.kitExport.openDialog(), juce::Component::getCurrentlyModalComponent());
     EXPECT_EQ (dialog->format.getSelectedId(), 2) << "the format chosen in the menu";
     EXPECT_EQ (dialog->name.getText(), "Norvik Kit") << "an untitled kit's name";
-    EXPECT_EQ (dialog->chosenFolder(), home);
+    EXPECT_EQ (dialog->chosenFolder(), homeFolder);
 
     // A folder name that is a path, or climbs out, is refused and makes nothing.
     for (const auto* refused : { "../Outside", "a/b", "..", "  " })
@@ -203,15 +203,15 @@ TEST_F (EditorExport, OneDialogAsksFormatNameAndANewFolderAndTheResultStaysWithI
         EXPECT_TRUE (dialog->problem.getText().isNotEmpty()) << refused;
     }
 
-    EXPECT_FALSE (home.getSiblingFile ("Outside").exists());
-    EXPECT_EQ (dialog->chosenFolder(), home);
+    EXPECT_FALSE (homeFolder.getSiblingFile ("Outside").exists());
+    EXPECT_EQ (dialog->chosenFolder(), homeFolder);
 
     dialog->newFolderButton.onClick();
     ASSERT_TRUE (dialog->newFolderName.isVisible());
     dialog->newFolderName.setText ("Beat Tape 2026");
     dialog->newFolderName.onReturnKey();
     EXPECT_FALSE (dialog->newFolderName.isVisible()) << "the name field goes once the folder is made";
-    const auto made = home.getChildFile ("Beat Tape 2026");
+    const auto made = homeFolder.getChildFile ("Beat Tape 2026");
     EXPECT_TRUE (made.isDirectory());
     EXPECT_EQ (dialog->chosenFolder(), made) << "the export goes into the folder just made";
 

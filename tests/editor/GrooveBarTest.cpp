@@ -20,8 +20,12 @@ TEST_F (GrooveWindow, GrooveBarPlaysTheKitChoosesTheGrooveAndShowsEachRollAtItsB
     EXPECT_EQ (bar.getBounds(), juce::Rectangle<int> (160, 776, 864, 22));
 
     for (auto* child : e.getChildren())
+    {
         if (child != &bar && child->isVisible())
+        {
             EXPECT_FALSE (child->getBounds().intersects (bar.getBounds())) << child->getName();
+        }
+    }
 
     for (auto* control : std::initializer_list<juce::SettableTooltipClient*> { &bar.playButton, &bar.grooveChoice, &bar.tempo, &bar.rollChoice })
         EXPECT_TRUE (control->getTooltip().isNotEmpty());

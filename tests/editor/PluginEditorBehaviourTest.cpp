@@ -193,8 +193,8 @@ protected:
 
 TEST_F (EditorFolderDialog, TheSampleAndExportDialogsOpenOnFoldersThatExist)
 {
-    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    ASSERT_FALSE (home.getChildFile ("Documents").isDirectory()) << "a new home, without Documents";
+    const auto homeFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    ASSERT_FALSE (homeFolder.getChildFile ("Documents").isDirectory()) << "a new home, without Documents";
     auto& e = openEditor();
 
     // The folder the dialog the click opened shows first; the dialog is then cancelled.
@@ -212,10 +212,10 @@ TEST_F (EditorFolderDialog, TheSampleAndExportDialogsOpenOnFoldersThatExist)
         return root;
     };
 
-    EXPECT_EQ (folderShownBy ([&] { e.welcomeDropZoneButton.onClick(); }), home) << "not the process's working folder";
+    EXPECT_EQ (folderShownBy ([&] { e.welcomeDropZoneButton.onClick(); }), homeFolder) << "not the process's working folder";
 
     processor.setSampleFolder (makeSampleFolder ("Drums", 3));
-    EXPECT_EQ (folderShownBy ([&] { e.kitExport.start (KitExporter::Format::samples); }), home);
+    EXPECT_EQ (folderShownBy ([&] { e.kitExport.start (KitExporter::Format::samples); }), homeFolder);
 
     // After an export, the next opens where it went.
     const auto exports = temp.getChild ("My Exports");
@@ -594,8 +594,10 @@ TEST_F (EditorTooltips, EveryControlOfThePadsAndTheMixerHasATooltipAndEachPadNam
                                 || dynamic_cast<juce::ComboBox*> (child) != nullptr;
 
             if (auto* client = dynamic_cast<juce::TooltipClient*> (child); isControl && client != nullptr)
+            {
                 EXPECT_TRUE (client->getTooltip().isNotEmpty()) << "no tooltip on " << child->getName() << " in " << parent.getName()
                                                                << " at " << child->getBounds().toString();
+            }
 
             if (dynamic_cast<juce::Slider*> (child) == nullptr && dynamic_cast<juce::ComboBox*> (child) == nullptr)
                 expectTooltips (*child);

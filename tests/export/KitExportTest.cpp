@@ -105,9 +105,9 @@ float peakBetween (const juce::AudioBuffer<float>& audio, int start, int end)
 }
 
 /** The power of audio's first channel at one frequency between two frames (Goertzel). */
-double tonePower (const juce::AudioBuffer<float>& audio, int start, int end, double frequency, double rate)
+double tonePower (const juce::AudioBuffer<float>& audio, int start, int end, double frequency, double sampleRate)
 {
-    const auto coefficient = 2.0 * std::cos (2.0 * juce::MathConstants<double>::pi * frequency / rate);
+    const auto coefficient = 2.0 * std::cos (2.0 * juce::MathConstants<double>::pi * frequency / sampleRate);
     double previous = 0.0, beforePrevious = 0.0;
 
     for (int i = juce::jmax (0, start); i < juce::jmin (end, audio.getNumSamples()); ++i)
@@ -489,8 +489,12 @@ TEST_F (KitExport, HydrogensGmSongsStrikeEachInstrumentOnThePadOfItsGeneralMidiN
         notesWritten.push_back (instrument->getChildElementAllSubText ("midiOutNote", {}).getIntValue());
 
     for (int note = 0; note < 128; ++note)
+    {
         if (GmDrumMap::padsByNote()[static_cast<size_t> (note)] != GmDrumMap::noPad)
+        {
             EXPECT_NE (std::find (notesWritten.begin(), notesWritten.end(), note), notesWritten.end()) << "note " << note;
+        }
+    }
 
     ASSERT_EQ (static_cast<int> (notesWritten.size()), numInstruments);
 
