@@ -15,16 +15,42 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <thread>
+#include <time.h>
 
 namespace
 {
 constexpr double hostRate = 48000.0;
+
+/** CPU time this thread has used: a call's wall time beyond it was spent waiting. */
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) * 1000.0 + static_cast<double> (now.tv_nsec) / 1.0e6;
+}
+
+/** The machine's own bound beside a call's: a call that works cpuMs of CPU and waits on
+    nothing, timed on the same thread in the same place. On a loaded machine its wall time is
+    what the scheduler alone adds. */
+double wallMsOfPlainWork (double cpuMs)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = threadCpuMs() + cpuMs;
+    volatile double sink = 0.0;
+
+    while (threadCpuMs() < until)
+        for (int i = 0; i < 1000; ++i)
+            sink = sink + 1.0;
+
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
 
 /** A decaying stereo tone of frames frames at 44.1 kHz, 16-bit. */
 bool writeStereoTone (const juce::File& file, int frames, int seed)
@@ -229,7 +255,7 @@ void grooveRollEveryBar (benchmark::State& state)
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer none;
-    double longestBlockMs = 0.0, longestRollCallMs = 0.0;
+    double longestBlockMs = 0.0, longestRollCallMs = 0.0, cpuOfLongestCall = 0.0, longestPlainWorkMs = 0.0;
     int rolls = 0, heard = 0;
 
     for (auto _ : state)
@@ -255,15 +281,26 @@ void grooveRollEveryBar (benchmark::State& state)
 
         state.ResumeTiming();
         const auto callStart = std::chrono::steady_clock::now();
+        const auto cpuStart = threadCpuMs();
         processor.followGroove();
+        const auto cpu = threadCpuMs() - cpuStart;
         const std::chrono::duration<double, std::milli> call = std::chrono::steady_clock::now() - callStart;
-        longestRollCallMs = std::max (longestRollCallMs, call.count());
+
+        if (call.count() > longestRollCallMs)
+            longestRollCallMs = call.count(), cpuOfLongestCall = cpu;
+
+        state.PauseTiming();
+        longestPlainWorkMs = std::max (longestPlainWorkMs, wallMsOfPlainWork (cpu));
+        state.ResumeTiming();
         ++rolls;
     }
 
     state.counters["longest_block_ms"] = longestBlockMs;
     // The goal is a bound on every call, which the mean of the iterations hides.
     state.counters["longest_roll_call_ms"] = longestRollCallMs;
+    state.counters["cpu_of_longest_roll_call_ms"] = cpuOfLongestCall;
+    // The same CPU work with nothing to wait for: what the machine's load alone makes of it.
+    state.counters["longest_plain_work_ms"] = longestPlainWorkMs;
     state.counters["rolls_loaded_before_their_bar"] = rolls > 1 ? static_cast<double> (heard) / (rolls - 1) : 0.0;
 }
 
@@ -272,7 +309,8 @@ void randomizeTwelveLoops (benchmark::State& state) { randomize (state, folderOf
 } // namespace
 
 BENCHMARK (chooseLargeFolder)->Unit (benchmark::kMillisecond)->Iterations (3)->Repetitions (3)->ReportAggregatesOnly (true);
-BENCHMARK (grooveRollEveryBar)->Unit (benchmark::kMillisecond)->Iterations (8)->Repetitions (3)->ReportAggregatesOnly (true);
+BENCHMARK (grooveRollEveryBar)->Unit (benchmark::kMillisecond)->Iterations (8)->Repetitions (3)->ReportAggregatesOnly (true)
+    ->ComputeStatistics ("max", [] (const std::vector<double>& v) { return *std::max_element (v.begin(), v.end()); });
 BENCHMARK (randomizeBelowThreshold)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (randomizeTwelveLoops)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (5)->Repetitions (3)->ReportAggregatesOnly (true);
 BENCHMARK (tuneLoopPad)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (6)->Repetitions (3)->ReportAggregatesOnly (true);

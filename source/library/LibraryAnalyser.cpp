@@ -116,7 +116,7 @@ void LibraryAnalyser::runPass (const Request& request, int generation)
 {
     analysedCount = 0;
     toAnalyseCount = 0;
-    catalogue.clear();
+    catalogueWrites.write ([this] { catalogue.clear(); });
 
     SampleIndexDatabase index (indexFile);
     setIndexInUse (&index);
@@ -145,7 +145,7 @@ void LibraryAnalyser::runPassWith (SampleIndexDatabase& index, const Request& re
         return;
 
     // A known library's categories are there at once; the survey below checks them.
-    catalogue.add (known.catalogued);
+    catalogueWrites.write ([&] { catalogue.add (known.catalogued); });
 
     // Then what costs no decoding: names, stamps and what the index already knows.
     auto surveyed = LibrarySurvey::survey (request.root, request.files, known,
@@ -155,9 +155,12 @@ void LibraryAnalyser::runPassWith (SampleIndexDatabase& index, const Request& re
     if (! surveyed.has_value())
         return;
 
-    catalogue.add (surveyed->catalogued);
+    catalogueWrites.write ([&]
+                           {
+                               catalogue.add (surveyed->catalogued);
+                               catalogue.remove (surveyed->vanished);
+                           });
     surveyed->catalogued.clear();
-    catalogue.remove (surveyed->vanished);
     index.remove (surveyed->vanished);
     toAnalyseCount = static_cast<int> (surveyed->toAnalyse.size());
 
@@ -170,7 +173,7 @@ void LibraryAnalyser::runPassWith (SampleIndexDatabase& index, const Request& re
 
     auto flush = [&]
     {
-        catalogue.add (batch);
+        catalogueWrites.write ([&] { catalogue.add (batch); });
         index.store (indexBatch);
         reportIndexProblem();
         analysedCount += static_cast<int> (batch.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SampleCatalogue.h"
+#include "threading/HostLevelWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -59,6 +60,10 @@ private:
     bool passShouldStop (int generation) const;
 
     SampleCatalogue& catalogue;
+    /** The catalogue's writes: the window reads the catalogue under its lock, so the lock is
+        never held by this idle-priority thread. Made before the thread starts, by the
+        analyser's creator. */
+    HostLevelWriter catalogueWrites { "Norvik catalog" };
     juce::File indexFile;
 
     juce::CriticalSection requestLock;

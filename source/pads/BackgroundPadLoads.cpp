@@ -49,6 +49,12 @@ void BackgroundPadLoads::notePlayingShape (int pad, const PadMix& shape)
 void BackgroundPadLoads::finish (int pad, BackgroundPadLoader::Ticket ticket, const SampleLoadPool::Request& request,
                                  std::optional<PreparedSample>&& prepared)
 {
+    installs.write ([&] { takeResult (pad, ticket, request, std::move (prepared)); });
+}
+
+void BackgroundPadLoads::takeResult (int pad, BackgroundPadLoader::Ticket ticket, const SampleLoadPool::Request& request,
+                                     std::optional<PreparedSample>&& prepared)
+{
     {
         const juce::ScopedLock padStateWriter (pads.lock);
 

@@ -2,6 +2,7 @@
 
 #include "loading/BackgroundPadLoader.h"
 #include "loading/SampleLoader.h"
+#include "threading/HostLevelWriter.h"
 
 #include <functional>
 #include "values/PadMix.h"
@@ -112,9 +113,12 @@ private:
         PreparedSample prepared;
     };
 
-    /** A load's result, on a loader worker: installed unless superseded meanwhile. */
+    /** A load's result, on a loader worker: handed to installs, and returns once taken. */
     void finish (int pad, BackgroundPadLoader::Ticket ticket, const SampleLoadPool::Request& request,
                  std::optional<PreparedSample>&& prepared);
+    /** On installs' thread: installed unless superseded meanwhile. */
+    void takeResult (int pad, BackgroundPadLoader::Ticket ticket, const SampleLoadPool::Request& request,
+                     std::optional<PreparedSample>&& prepared);
     void showFailure (int pad, const SampleLoadPool::Request& request);
     /** Installs the pad's ready load; under padStateLock and the callback lock. */
     void install (int pad);
@@ -125,6 +129,10 @@ private:
     std::optional<ShownSample> shownBefore[numPads];
     std::optional<ReadyLoad> ready[numPads];
     juce::StringArray failures;
+    /** Where a finished load takes the pads' state: the window takes that lock too, so it is
+        never held by a loader worker, whose low priority a busy machine would make the
+        window's wait. Before the loader, whose workers hand their results to it. */
+    HostLevelWriter installs { "Norvik installs" };
     /** Last, so that it stops, waiting for a decode it is running, before anything it finishes
         into goes. */
     BackgroundPadLoader loader;

@@ -60,6 +60,11 @@ void SampleFolderListing::shutDown()
 
 void SampleFolderListing::finish (int number, juce::StringArray&& files)
 {
+    handOver.write ([&] { takeList (number, std::move (files)); });
+}
+
+void SampleFolderListing::takeList (int number, juce::StringArray&& files)
+{
     const juce::ScopedLock padStateWriter (padStateLock);
 
     if (number != scanNumber || ! padsAwaitingScan.has_value())

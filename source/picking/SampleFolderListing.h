@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picking/BackgroundFolderScan.h"
+#include "threading/HostLevelWriter.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,8 +39,9 @@ public:
     static constexpr size_t entriesWithinAction = 10000;
 
 private:
-    /** A background scan's list, on the scan's thread. */
+    /** A background scan's list, on the scan's thread: handed over, and returns once taken. */
     void finish (int scanNumber, juce::StringArray&& files);
+    void takeList (int scanNumber, juce::StringArray&& files);
 
     juce::CriticalSection& padStateLock;
     const juce::File& folder;
@@ -49,6 +51,10 @@ private:
     int scanNumber = 0;
     /** A background scan runs for scanNumber; the pads it will re-roll. */
     std::optional<std::uint32_t> padsAwaitingScan;
+    /** Where the scan's list is handed over and the pads re-roll: under padStateLock, which
+        the window takes too, so never on the scan's low-priority thread. Before the scan,
+        which hands its list to it. */
+    HostLevelWriter handOver { "Norvik handover" };
     BackgroundFolderScan backgroundScan { [this] (int number, juce::StringArray&& files)
                                           { finish (number, std::move (files)); } };
 };

@@ -92,5 +92,8 @@ TEST (BackgroundThreadPriority, LoadsScansAndAnalysisRunBelowTheThreadsOfTheHost
         analyser.analyse (folder.getFolder(), { folder.getChild ("Kicks/kick.wav").getFullPathName() });
         analyser.waitUntilIdle();
         EXPECT_EQ (niceOfThreadsNamed ("Norvik library"), std::vector<int> { BackgroundThreadPriority::idleNice });
+        ASSERT_TRUE (catalogue.find (folder.getChild ("Kicks/kick.wav").getFullPathName()).has_value());
+        // The catalogue's lock, which the window takes too, is held at the host's level only.
+        EXPECT_EQ (niceOfThreadsNamed ("Norvik catalog"), std::vector<int> { callersNice });
     }
 }

@@ -366,7 +366,19 @@ TEST (GrooveBarRoll, EachRollLandsOnItsBarLinesFrameAsOneUndoStep)
         // What the groove's watch does within each bar: the roll for the next bar line.
         if (bar < 2)
         {
-            processor.followGroove();
+            // As the watch does, again on its next tick while the roll is not made: a scan's or
+            // a load's end on another thread may hold the pads' state for a moment.
+            const auto rollsBefore = processor.grooveRollCount();
+
+            for (int tick = 0; tick < 5000 && processor.grooveRollCount() == rollsBefore; ++tick)
+            {
+                processor.followGroove();
+
+                if (processor.grooveRollCount() == rollsBefore)
+                    juce::Thread::sleep (1);
+            }
+
+            ASSERT_EQ (processor.grooveRollCount(), rollsBefore + 1);
             paths.push_back (processor.padSamplePaths[0]);
 
             // Loaded in the background, held back until the bar line.

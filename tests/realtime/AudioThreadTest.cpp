@@ -142,10 +142,24 @@ TEST (AudioThread, AGroovePlayingWithARollEveryBarAllocatesNothing)
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> buffer (2, 512);
 
-    // At 240 bpm a bar is 48000 frames: ten bars, the watch's roll made once a bar.
+    for (;;)
+    {
+        {
+            const juce::ScopedLock padStateReader (processor.padStateLock);
+
+            if (! processor.folderScanProgress().has_value())
+                break;
+        }
+
+        juce::Thread::sleep (1);
+    }
+
+    // At 240 bpm a bar is 48000 frames: ten bars, the roll made once a bar by the watch, which
+    // ticks every 50 ms (about five blocks) and so tries again when another thread holds the
+    // pads' state for a moment.
     for (int block = 0; block < 1000; ++block)
     {
-        if (block % 40 == 0)
+        if (block % 5 == 0)
             processor.followGroove();
 
         const AllocationCounter counter;
@@ -159,5 +173,5 @@ TEST (AudioThread, AGroovePlayingWithARollEveryBarAllocatesNothing)
     while (processor.undoPadsStep())
         ++rolls;
 
-    EXPECT_GE (rolls, 9) << "a roll a bar";
+    EXPECT_GE (rolls, 9) << "a roll a bar; rolls made " << processor.grooveRollCount();
 }
