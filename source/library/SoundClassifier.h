@@ -6,12 +6,14 @@
 /** Names the kind of drum a sound is from its features, for files whose names say nothing.
 
     A multinomial logistic regression over the normalised features, fitted offline on labelled
-    drum kits by scripts/fit-sound-classifier.py (the constants are in SoundClassifierModel.h).
-    It names drums and perc: first the group (kick; snare, clap and rim; hats; toms; cymbals;
-    perc) it believes most in total, then that group's likeliest category. A sound with several strong attacks in its first second is a
-    recording of playing (a loop, a fill, a roll of separate hits), not a one-shot: other, by
-    rule. Other one-shots (effects, tonal hits) vary too much for these features, and come from
-    names and folders. Deterministic and cheap: a few hundred multiplications.
+    acoustic and electronic drum kits by scripts/fit-sound-classifier.py (the constants are in
+    SoundClassifierModel.h). It names drums, perc and the short effects of drum machines (zaps,
+    blips: other): first the group (kick; snare, clap and rim; hats; toms; cymbals; perc;
+    other) it believes most in total, then that group's likeliest category. A sound with several
+    strong attacks in its first second is a recording of playing (a loop, a fill, a roll of
+    separate hits), not a one-shot: other, by rule. Other one-shots (tonal hits, ambiences) vary
+    too much for these features, and come from names and folders. Deterministic and cheap: a few
+    hundred multiplications.
 
         auto features = SoundFeatures::analyse (file, formats);
         if (features) category = SoundClassifier::classify (*features); */
