@@ -7,14 +7,15 @@ scripts/fit-sound-classifier.py and scripts/measure-categories.py can judge Norv
     scripts/make-sample-kits.py OUT
 
 writes OUT/sonic-pi/Sonic Pi Samples and OUT/lmms/LMMS Drums, from the packages that are
-installed (sonic-pi-samples, lmms-common). Each file is labelled by its name alone, by the rules
-below (the first that matches wins; a file no rule names is left out): loops, ambiences, basses,
-guitars, rolls, vinyl noises and the like say nothing about a drum kit's sounds, and
-"drum_cymbal_hard" could be a crash or a hat played hard. Sonic Pi's tabla strokes are left out
-too: recordings of a hand drum, not electronic material, and most of its files. The instrument names written are the
-plain names of the categories ("Kick", "Closed Hat", "Percussion", "FX"...). Norvik plays no
-Ogg Vorbis, so .ogg files are written as WAV files of the same name by sox (Debian's sox);
-the few sox cannot read (a WAV header around Vorbis data) are left out.
+installed (sonic-pi-samples, lmms-common). Each file is labelled by its name alone, by the
+rules below (the first that matches wins; a file no rule names is left out): loops, ambiences,
+basses, guitars, rolls, vinyl noises and the like say nothing about a drum kit's sounds, and
+"drum_cymbal_hard" could be a crash or a hat played hard, "elec_bell" an effect or percussion,
+and "snare_rim" a rim shot (a snare) or a rim click. Sonic Pi's tabla strokes are left out too:
+recordings of a hand drum, not electronic material, and most of its files. The instrument names
+written are the plain names of the categories ("Kick", "Closed Hat", "Percussion", "FX"...).
+Norvik plays no Ogg Vorbis, so .ogg files are written as WAV files of the same name by sox
+(Debian's sox); the few sox cannot read (a WAV header around Vorbis data) are left out.
 """
 
 import argparse
@@ -34,11 +35,12 @@ PACKAGES = [
         (r"^(drum_splash_|elec_cymbal)", "cymbal"),
         (r"^(drum_tom_|elec_fuzz_tom)", "tom"),
         (r"^(drum_cowbell|elec_triangle|elec_wood|perc_snap)", "perc"),
-        (r"^elec_(beep|bell|blip|blup|bong|chime|flip|ping|plip|pop|tick|twang|twip)", "other"),
+        (r"^elec_(beep|blip|blup|bong|flip|ping|plip|pop|tick|twang|twip)", "other"),
     ]),
     ("lmms", "LMMS Drums", "/usr/share/lmms/samples/drums", [
         (r"^(bassdrum|kick)", "kick"),
-        (r"^(nasty_rim|rim|sidestick|snare_rim)", "rim"),
+        (r"^snare_rim", None),
+        (r"^(nasty_rim|rim|sidestick)", "rim"),
         (r"^snare|^nasty_snare", "snare"),
         (r"^clap", "clap"),
         (r"^hihat_closed", "hat_closed"),
@@ -61,7 +63,7 @@ INSTRUMENT_NAMES = {"kick": "Kick", "snare": "Snare", "clap": "Clap", "rim": "Ri
 def label(rules, file_name):
     for pattern, category in rules:
         if re.search(pattern, file_name.lower()):
-            return category
+            return category  # None: the name leaves the kind open
     return None
 
 
