@@ -18,40 +18,40 @@ same. Before the final fit on everything, each group in turn is held out and cla
 model fitted on the others: each Hydrogen kit on its own, and each electronic source whole (the
 synthesised kits share their recipes, so one of them held out alone would be judged by its
 twins). This is done for each strength of regularisation in REGULARISATIONS; the strength with
-the most files right on the groups SoundClassifier decides first (kick; snare, clap and rim;
-hats; toms; cymbals; perc; other) is kept. (Before other was learnt, the five drum groups alone
-chose; they cannot see perc and other, and would choose 0.03, which loses the acoustic kits'
-perc: 66.2% of their files right exactly held out against 71.3%.) That choice is made on the
-held-out groups, so its figures are slightly optimistic; --nested also measures the whole fit
-with the strength chosen without each held-out group. The held-out figures are printed on the
-coarse groups, on the drum categories exactly, and on all 13 categories; then for the acoustic
-kits alone (Hydrogen's kits but ELECTRONIC_KITS), and for each electronic source
-(ELECTRONIC_KITS each a source of its own) exactly and on the coarse groups. Like
-SoundClassifier, the model answers the coarse group (or perc, or other) it believes most in
-total, then that group's likeliest category. --acoustic-only fits as before the electronic
-sources: Hydrogen's kits alone, without other.
+the most files right exactly is kept. (Before other was learnt, the most files right on the
+five coarse groups (kick; snare, clap and rim; hats; toms; cymbals) chose; they cannot see perc
+and other, which the model now answers, and would choose 0.03, with 66.1% of the acoustic kits'
+files right exactly held out against 71.3%; the groups SoundClassifier decides first, perc and
+other among them, would choose 0.01, with 69.1%.) That choice is made on the held-out groups,
+so its figures are slightly optimistic; --nested also measures the whole fit with the strength
+chosen without each held-out group. The held-out figures are printed on the coarse groups, on
+the drum categories exactly, and on all 13 categories; then for the acoustic kits alone
+(Hydrogen's kits but ELECTRONIC_KITS), and for each electronic source (ELECTRONIC_KITS each a
+source of its own) exactly and on the coarse groups. Like SoundClassifier, the model answers
+the coarse group (or perc, or other) it believes most in total, then that group's likeliest
+category. --acoustic-only fits as before the electronic sources: Hydrogen's kits alone, without
+other.
 
 Held out, with the electronic sources the acoustic kits have 71.3% of their files right exactly
-against 69.9% (454 against 445 of 637: more perc is found) but fewer on the five coarse groups,
-88.9% against 91.4% (463 against 476 of 521), and 76.8% against 77.5% on the drum categories
-exactly, while the electronic sources gain (exactly / coarse groups, against the fit on
-Hydrogen's kits alone): synthesised 68.0 / 75.0% (62.5 / 72.1%), sonic-pi 59.0 / 85.7% (57.4 /
-81.0%), lmms 68.6 / 78.7% (62.9 / 77.0%), ElectricEmpireKit 65.4 / 73.9% (65.4 / 69.6%),
-HardElectro1 57.1 / 72.7% (57.1 / 72.7%), TR808EmulationKit 68.8 / 83.3% (75.0 / 75.0%). At
-0.03 the electronic sources gain more on the coarse groups (synthesised 88.5%, sonic-pi 90.5%,
-lmms 83.6%, ElectricEmpireKit 82.6%) and the acoustic kits lose more (66.2% exactly). Tried
-with the electronic sources (a synthesised set that still held pedal hats) and not kept, as
-none kept the acoustic kits' figures and none gained more on the electronic ones: weighing an
-electronic file 0.05 to 0.3 of an acoustic one (acoustic 89.6% to 90.6% on the coarse groups,
-the electronic gains shrinking with the weight); no other (89.3%); a separate class for every
-category's electronic sounds (89.4%); leaving one category's electronic sounds out of the fit
-(87.3% to 89.6%); a smaller prior for other; input limits of 4 and 6; a one-hidden-layer
-network of 16 units (86.6%); and, one at a time and together, features of the long tail and of
-tone against noise: the ratio of the zero-crossing rates in the first 30 ms and from 60 to 200
-ms (a sine's pitch glide), the flatness of the strike and of the body apart, the body's
-strongest peak over its mean power, the level 0.1 and 0.3 s after the onset, the change in the
-share above 5 kHz from strike to body (87.3% to 90.2%, no electronic source gaining more than
-two files).
+against 69.9% (454 against 445 of 637: more perc is found), 76.8% against 77.5% on the drum
+categories exactly and 88.7% against 91.4% on the five coarse groups (462 against 476 of 521),
+while the electronic sources gain (exactly / coarse groups, against the fit on Hydrogen's kits
+alone): synthesised 64.8 / 72.1% (62.5 / 72.1%), sonic-pi 62.7 / 85.7% (59.3 / 81.0%), lmms
+69.6 / 80.0% (62.3 / 76.7%), ElectricEmpireKit 65.4 / 73.9% (65.4 / 69.6%), HardElectro1 64.3 /
+81.8% (57.1 / 72.7%), TR808EmulationKit 68.8 / 83.3% (75.0 / 75.0%). At 0.01 the electronic
+sources gain more on the coarse groups (synthesised 84.6%, sonic-pi 88.1%, lmms 81.7%) and the
+acoustic kits lose more. Tried with the electronic sources (a synthesised set that still held
+pedal hats) and not kept, as none kept the acoustic kits' figures and none gained more on the
+electronic ones: weighing an electronic file 0.05 to 0.3 of an acoustic one (acoustic 89.6% to
+90.6% on the coarse groups, the electronic gains shrinking with the weight); no other (89.3%);
+a separate class for every category's electronic sounds (89.4%); leaving one category's
+electronic sounds out of the fit (87.3% to 89.6%); a smaller prior for other; input limits of 4
+and 6; a one-hidden-layer network of 16 units (86.6%); and, one at a time and together,
+features of the long tail and of tone against noise: the ratio of the zero-crossing rates in
+the first 30 ms and from 60 to 200 ms (a sine's pitch glide), the flatness of the strike and of
+the body apart, the body's strongest peak over its mean power, the level 0.1 and 0.3 s after
+the onset, the change in the share above 5 kHz from strike to body (87.3% to 90.2%, no
+electronic source gaining more than two files).
 
 Before the electronic sources, tried held out by kit and not kept: none beat this model's 89.9%
 on the five coarse groups (the best of each scored 82% to 90.3%, within the spread of the
@@ -284,16 +284,14 @@ def held_out_predictions(kits, x, labels, weights, trainable, regularisation):
 
 
 def choose_regularisation(kits, x, labels, weights, trainable, candidates, verbose=False):
-    """The strength whose group-by-group held-out predictions are most often right on the groups
-    SoundClassifier decides first (the five coarse groups, perc and other), and those
-    predictions. Perc and other count: the model answers them as groups of their own."""
+    """The strength whose group-by-group held-out predictions are most often exactly right, as
+    scripts/measure-categories.py counts them, and those predictions."""
     best = None
     for regularisation in candidates:
         predictions = held_out_predictions(kits, x, labels, weights, trainable, regularisation)
-        correct = sum(COARSE_GROUPS.get(truth, truth) == COARSE_GROUPS.get(guess, guess)
-                      for truth, guess in zip(labels, predictions))
+        correct = sum(truth == guess for truth, guess in zip(labels, predictions))
         if verbose:
-            print(f"regularisation {regularisation}: {correct} right on the groups decided first")
+            print(f"regularisation {regularisation}: {correct} right exactly")
         if best is None or correct > best[0]:
             best = (correct, regularisation, predictions)
     return best[1], best[2]
