@@ -19,7 +19,9 @@ no two kits are alike; each file's peak level drawn between -18 and -1 dBFS):
                0.8-2.5 kHz
   hi-hats      six square waves at a drum machine's metallic ratios (205.3, 304.4, 369.6, 522.7,
                540 and 800 Hz, scaled by 0.9-1.2) and noise, high-passed at 7 kHz: closed 20-60
-               ms, pedal 30 ms after a 5 ms rise, open 250-600 ms
+               ms, open 250-600 ms (no pedal hat: drum machines of this kind have none, and a
+               closed hat with a slower rise called one taught the classifier that a short
+               noise hat might be a pedal one)
   crash        the same metal and more noise, high-passed at 4 kHz, time constant 0.8-1.6 s
   ride         the metal band-passed to 3-10 kHz with little noise and a bell partial, 1.5-3 s
   toms         sines gliding from 1.6 times down to 90, 130 and 180 Hz (scaled by 0.9-1.1),
@@ -96,11 +98,10 @@ def clap(r):
     return shaped(r.uniform(-1, 1, len(t)) * envelope, low_hz=800, high_hz=2500)
 
 
-def hat(r, decay, rise=0.0, duration=None):
-    t = seconds(duration or max(0.2, 6 * decay))
+def hat(r, decay):
+    t = seconds(max(0.2, 6 * decay))
     source = metal(t, r.uniform(0.9, 1.2)) + 0.5 * r.uniform(-1, 1, len(t))
-    envelope = numpy.exp(-t / decay) * (numpy.minimum(1, t / rise) if rise else 1)
-    return shaped(source * envelope, low_hz=7000)
+    return shaped(source * numpy.exp(-t / decay), low_hz=7000)
 
 
 def crash(r):
@@ -157,7 +158,6 @@ SOUNDS = [
     ("Clap", "Clap", clap),
     ("Rim Click", "Rim Click", rim),
     ("Closed Hat", "Closed Hat", lambda r: hat(r, r.uniform(0.02, 0.06))),
-    ("Pedal Hat", "Pedal Hat", lambda r: hat(r, 0.03, rise=0.005)),
     ("Open Hat", "Open Hat", lambda r: hat(r, r.uniform(0.25, 0.6))),
     ("Crash", "Crash", crash),
     ("Ride", "Ride", ride),

@@ -39,7 +39,7 @@ KIT_LABELS = {
 }
 
 PERCUSSION = (r"cowbell|bell|shaker|tambourine|conga|bongo|clave|woodblock|maraca|cajon|agogo|"
-              r"djembe|sangban|dununba|kenkeni|whistle|snap|waterglass")
+              r"djembe|sangban|dununba|kenkeni|whistle|snap|waterglass|percussion")
 
 # (pattern, category) in order; the first pattern found in the lower-case name decides.
 # A category of None drops the instrument as ambiguous.
