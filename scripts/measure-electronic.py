@@ -8,7 +8,7 @@ kits (scripts/make-electronic-kits.py), the kits of Debian's sonic-pi-samples an
 (scripts/make-sample-kits.py), Hydrogen's electronic kits, and Hydrogen's other kits together as
 the acoustic kits. For each, `norvik classify` as scripts/measure-categories.py runs it: every
 labelled file's category right with the file names and by the sound alone. The command's model
-was fitted on every source, so its by-sound figures are not held out; the held-out ones follow,
+was fitted on Hydrogen's kits, so its by-sound figures on them are not held out; the held-out ones follow,
 from scripts/fit-sound-classifier.py --no-write: each source classified by a model fitted without
 it, and the acoustic kits each without itself.
 
