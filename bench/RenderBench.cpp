@@ -2,6 +2,7 @@
 #include "BenchmarkFixtures.h"
 #include "ValtorineAudioProcessor.h"
 #include "grooves/GrooveLibrary.h"
+#include "grooves/GroovePlayer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,9 +98,37 @@ void renderTwelveMixedHits (benchmark::State& state)
 
     BenchmarkFixtures::renderPadsKeptPlaying (state, processor, allPads, blockSize, sampleRate, 46);
 }
+/** The groove's own work in a block, beside the render's: Trap at 240 bpm, the densest groove
+    at the fastest tempo, every drum on a pad of its General MIDI place. Its hits then start
+    notes as MIDI notes do. */
+void grooveHitsOfABlock (benchmark::State& state)
+{
+    GroovePlayer player;
+    std::array<GroovePadChoice::Pad, GroovePadChoice::numPads> pads {};
+
+    for (auto& pad : pads)
+        pad.playable = true;
+
+    player.setPads (GroovePadChoice::choose (pads, false));
+    player.setGroove (GrooveLibrary::indexOf ("Trap"));
+    player.setTempo (240.0);
+    player.start();
+
+    std::vector<PadHit> hits (GroovePlayer::maxHitsPerBlock);
+    std::int64_t played = 0;
+
+    for (auto _ : state)
+    {
+        played += player.hitsFor (blockSize, sampleRate, std::nullopt, hits.data());
+        benchmark::DoNotOptimize (hits.data());
+    }
+
+    state.counters["hits_per_block"] = static_cast<double> (played) / static_cast<double> (state.iterations());
+}
 } // namespace
 
 BENCHMARK (renderTwelvePads)->MinTime (2.0);
 BENCHMARK (renderTwelveMixedPads)->MinTime (2.0);
 BENCHMARK (renderTwelveMixedHits)->Arg (0)->Arg (1)->Arg (2)->MinTime (2.0)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (grooveHitsOfABlock)->Unit (benchmark::kNanosecond)->MinTime (1.0)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK_MAIN();
