@@ -10,6 +10,7 @@
 #include "ProcessorHarness.h"
 #include "TestAudioFiles.h"
 #include "ValtorineAudioProcessor.h"
+#include "grooves/GrooveLibrary.h"
 
 #include <cmath>
 #include <iostream>
@@ -85,11 +86,18 @@ juce::MidiFile makeGroove()
 
 bool writeState (const juce::File& folder, const juce::File& stateFile)
 {
-    // Locked, so that nothing the host does can re-roll the kit under the test.
+    // Locked, so that nothing the host does can re-roll the kit under the test. A groove of
+    // its own, away from the defaults, which the host must keep and which must never sound in
+    // its export: the play state is not kept, and an offline render plays no groove anyway.
     const auto state = ProcessorHarness::stateWithPadFiles (folder, [&folder] (int pad)
     {
         return folder.getChildFile (juce::String::formatted ("pad-%02d.wav", pad));
-    }, true);
+    }, true, [] (ValtorineAudioProcessor& processor)
+    {
+        processor.setGroove (GrooveLibrary::indexOf ("Funk"));
+        processor.setGrooveTempo (97);
+        processor.setRollEveryBars (2);
+    });
 
     return state.has_value() && stateFile.replaceWithData (state->getData(), state->getSize());
 }

@@ -39,6 +39,9 @@ rm -rf "$out"
 mkdir -p "$out"
 "$fixture" "$out/fixture" || { echo "error: the fixture was not written" >&2; exit 1; }
 
+# The session is kept for saved_state.py, and removed after it.
+export ARDOUR_CHECK_KEEP=1
+
 case "$kind" in
     vst3) export ARDOUR_CHECK_VST3_STATE=$out/fixture/state.bin ;;
     lv2) export ARDOUR_CHECK_LV2_STATE=$out/fixture/state.bin ;;
@@ -52,6 +55,21 @@ round_trip () {
     mkdir -p "$dir"
     "$here/ardour-check/check.sh" "$bundle" "$out/fixture/groove.mid" "$dir/ardour" "$kind" | tee "$dir/ardour-check.txt"
     [ "${PIPESTATUS[0]}" -eq 0 ] || failures+=("Ardour's round trip failed (see $dir/ardour/logs)")
+
+    # The state Ardour saved from the live plug-in after the reopen still holds the kit's
+    # groove settings (and the check fails on one it does not hold).
+    session=$(sed -n 's/^session: //p' "$dir/ardour-check.txt" | tail -n 1)
+    if [ -z "$session" ]; then
+        failures+=("Ardour's check did not keep its session")
+    else
+        python3 "$here/saved_state.py" "$(dirname "$session")" "$kind" groove Funk grooveBpm rollEveryBars \
+            || failures+=("the session Ardour saved after the reopen lost the groove's settings")
+        if python3 "$here/saved_state.py" "$(dirname "$session")" "$kind" "Bossa Nova" >/dev/null 2>&1; then
+            failures+=("the saved-state check passed a groove the state does not hold")
+        fi
+        work=${session%/session/check/check.ardour}
+        case "$work" in */ardour-check.*) rm -rf "$work" ;; esac
+    fi
 
     # Where the groove starts in the renders: the region's position in the session.
     region_start=$(sed -n 's/^region_position_frames: //p' "$dir/ardour-check.txt" | tail -n 1)

@@ -55,7 +55,8 @@ void restoreState (ValtorineAudioProcessor& processor, const juce::MemoryBlock& 
 
 std::optional<juce::MemoryBlock> stateWithPadFiles (const juce::File& folder,
                                                     const std::function<juce::File (int pad)>& fileForPad,
-                                                    bool lockPads)
+                                                    bool lockPads,
+                                                    const std::function<void (ValtorineAudioProcessor&)>& alsoSet)
 {
     ValtorineAudioProcessor processor;
     processor.sampleFolder = folder;
@@ -71,6 +72,9 @@ std::optional<juce::MemoryBlock> stateWithPadFiles (const juce::File& folder,
 
         processor.padLocked[pad] = lockPads;
     }
+
+    if (alsoSet)
+        alsoSet (processor);
 
     return saveState (processor);
 }

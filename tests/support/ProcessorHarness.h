@@ -40,7 +40,8 @@ namespace ProcessorHarness
         error, when a pad's file does not load. */
     std::optional<juce::MemoryBlock> stateWithPadFiles (const juce::File& folder,
                                                         const std::function<juce::File (int pad)>& fileForPad,
-                                                        bool lockPads);
+                                                        bool lockPads,
+                                                        const std::function<void (ValtorineAudioProcessor&)>& alsoSet = {});
 
     /** A pad sample whose every frame holds value on both channels. */
     void setPadConstant (ValtorineAudioProcessor& processor, int pad, int numFrames, float value);
