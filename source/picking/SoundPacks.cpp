@@ -123,35 +123,34 @@ bool mostlyPercussion (const Files& known, const std::vector<int>& members)
     where their summed distance is least. */
 std::vector<size_t> nearestCentres (const Files& known, const std::vector<int>& members, const std::vector<Point>& centres)
 {
-    std::vector<std::vector<float>> unitDistances (static_cast<size_t> (known.numUnits));
-    std::vector<std::vector<float>> distances;
+    const auto numCentres = centres.size();
+    std::vector<float> distances (members.size() * numCentres);
+    std::vector<float> unitDistances (static_cast<size_t> (known.numUnits) * numCentres, 0.0f);
 
-    for (const auto m : members)
+    for (size_t i = 0; i < members.size(); ++i)
     {
-        std::vector<float> toCentres;
+        const auto m = static_cast<size_t> (members[i]);
+        const auto unit = known.unitOf[m];
 
-        for (const auto& centre : centres)
-            toCentres.push_back (distanceSquared (known.points[static_cast<size_t> (m)], centre));
-
-        if (const auto unit = known.unitOf[static_cast<size_t> (m)]; unit >= 0)
+        for (size_t c = 0; c < numCentres; ++c)
         {
-            auto& sums = unitDistances[static_cast<size_t> (unit)];
-            sums.resize (centres.size(), 0.0f);
+            const auto distance = distanceSquared (known.points[m], centres[c]);
+            distances[i * numCentres + c] = distance;
 
-            for (size_t c = 0; c < centres.size(); ++c)
-                sums[c] += toCentres[c];
+            if (unit >= 0)
+                unitDistances[static_cast<size_t> (unit) * numCentres + c] += distance;
         }
-
-        distances.push_back (std::move (toCentres));
     }
 
     std::vector<size_t> nearest;
+    nearest.reserve (members.size());
 
     for (size_t i = 0; i < members.size(); ++i)
     {
         const auto unit = known.unitOf[static_cast<size_t> (members[i])];
-        const auto& toCentres = unit >= 0 ? unitDistances[static_cast<size_t> (unit)] : distances[i];
-        nearest.push_back (static_cast<size_t> (std::min_element (toCentres.begin(), toCentres.end()) - toCentres.begin()));
+        const auto* toCentres = unit >= 0 ? unitDistances.data() + static_cast<size_t> (unit) * numCentres
+                                          : distances.data() + i * numCentres;
+        nearest.push_back (static_cast<size_t> (std::min_element (toCentres, toCentres + numCentres) - toCentres));
     }
 
     return nearest;
