@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <map>
-#include <numeric>
 
 namespace
 {
@@ -16,11 +14,12 @@ using Point = std::vector<float>;
 // The format is near-certain evidence of a session, the sound's character only a hint, spread
 // over all its values: a file of another format within its category stands three times as far
 // apart as one differing by a typical spread in every value of its sound. The container (WAV,
-// FLAC, AIFF) is as sure a sign as the rate or depth, and known from the name alone. Tuned on
+// FLAC, AIFF), known from the name alone, weighs half as much: weighed as the rate and depth
+// are, it outvotes the sound and splits a library by container before by recording. Tuned on
 // the Hydrogen kits linked into one folder and sorted into folders by type
 // (scripts/measure-together.py).
 constexpr float formatWeight = 3.0f;
-constexpr float containerWeight = 4.0f;
+constexpr float containerWeight = 1.5f;
 constexpr float noiseFloorWeight = 0.7f;
 // A split is kept when it takes away at least this share of the spread around the centre.
 constexpr float clearSplitGain = 0.25f;
@@ -32,12 +31,11 @@ struct Files
 {
     std::vector<Point> points;
     std::vector<std::uint32_t> categories;
+    std::vector<int> formatOf; // container, rate and depth
     std::vector<int> unitOf; // -1 for a file that goes alone
     int numUnits = 0;
     /** The units whose files hold a kit, each a pack whatever the sound says. */
     std::vector<std::vector<int>> kitUnits;
-    /** The files of each format (container, rate and depth), in the order first met. */
-    std::vector<std::vector<int>> formats;
 };
 
 juce::String containerOf (const juce::String& path)
@@ -109,14 +107,11 @@ bool holdsAKit (const Files& known, const std::vector<int>& members)
     return FolderPacks::kitSoundsIn (categories) == 3;
 }
 
-/** Whether most of members are percussion or effects: a pack of their own when many, as a
-    hand-percussion set is, where a kit's cymbals or toms split from its drums are not. */
-bool mostlyPercussion (const Files& known, const std::vector<int>& members)
+/** Whether members share one container, rate and depth. */
+bool oneFormat (const Files& known, const std::vector<int>& members)
 {
-    const auto percussion = (1u << static_cast<unsigned> (DrumCategory::perc)) | (1u << static_cast<unsigned> (DrumCategory::other));
-    const auto count = std::count_if (members.begin(), members.end(), [&] (int m)
-                                      { return (known.categories[static_cast<size_t> (m)] & percussion) != 0; });
-    return 2 * count > static_cast<long> (members.size());
+    const auto first = known.formatOf[static_cast<size_t> (members.front())];
+    return std::all_of (members.begin(), members.end(), [&] (int m) { return known.formatOf[static_cast<size_t> (m)] == first; });
 }
 
 /** The index of the nearest of centres for each member, the files of a unit going together
@@ -156,13 +151,11 @@ std::vector<size_t> nearestCentres (const Files& known, const std::vector<int>& 
     return nearest;
 }
 
-/** Splits members in two while that clearly separates them; the groups found go to groups.
-    Within a kit's sounds, a split stands only when each side still holds a kit: one that leaves
-    a side without one (its cymbals, say) found the instruments, not the recordings; that side
-    is set aside when the other holds a kit, else the members stay one group. A side of many
-    files that are mostly percussion is a pack of its own (a hand-percussion set). A clear split
-    that leaves only a few files on one side sets those aside (odd files, not a recording of
-    their own) and goes on with the rest. */
+/** Splits members in two while that clearly separates them; the groups found go to groups. A
+    clear split that leaves only a few files on one side sets those aside (odd files, not a
+    recording of their own) and goes on with the rest. A split may leave a side without a kit
+    (a session's cymbals, say): keeping mixed sessions together for want of a kit on each side
+    costs more rolls than the odd cymbal pack does. */
 void split (const Files& known, std::vector<int> members, std::vector<std::vector<int>>& groups, std::vector<int>& setAside)
 {
     const auto& points = known.points;
@@ -203,31 +196,15 @@ void split (const Files& known, std::vector<int> members, std::vector<std::vecto
     if (a.size() < b.size())
         std::swap (a, b);
 
-    const auto bIsFew = static_cast<int> (b.size()) < SoundPacks::smallestPack;
-
-    if (holdsAKit (known, members))
+    // A split of one format's kit that leaves a kit on neither side found the kit's
+    // instruments (its drums from its cymbals), not its recordings.
+    if (oneFormat (known, members) && holdsAKit (known, members) && ! holdsAKit (known, a) && ! holdsAKit (known, b))
     {
-        if (! holdsAKit (known, a))
-        {
-            groups.push_back (std::move (members));
-            return;
-        }
-
-        if (! bIsFew && ! holdsAKit (known, b) && mostlyPercussion (known, b))
-        {
-            groups.push_back (std::move (b));
-            split (known, std::move (a), groups, setAside);
-            return;
-        }
-
-        if (bIsFew || ! holdsAKit (known, b))
-        {
-            setAside.insert (setAside.end(), b.begin(), b.end());
-            split (known, std::move (a), groups, setAside);
-            return;
-        }
+        groups.push_back (std::move (members));
+        return;
     }
-    else if (bIsFew)
+
+    if (static_cast<int> (b.size()) < SoundPacks::smallestPack)
     {
         setAside.insert (setAside.end(), b.begin(), b.end());
         split (known, std::move (a), groups, setAside);
@@ -293,11 +270,9 @@ Files filesToGroup (const juce::StringArray& files, const std::vector<int>& indi
         if (named)
             format << " named";
 
-        if (formats.addIfNotAlreadyThere (format))
-            known.formats.emplace_back();
-
+        formats.addIfNotAlreadyThere (format);
+        known.formatOf.push_back (formats.indexOf (format));
         const auto point = static_cast<int> (known.points.size() - 1);
-        known.formats[static_cast<size_t> (formats.indexOf (format))].push_back (point);
 
         if (const auto prefix = PackPrefix::of (path); prefix.isNotEmpty())
             byPrefix[prefix + " " + format].push_back (point);
@@ -344,10 +319,8 @@ PackMap SoundPacks::group (const juce::StringArray& files, const SoundCharacter&
     std::vector<std::vector<int>> groups;
     std::vector<int> setAside;
 
-    // Files of one format may be many packs, but files of two formats are hardly one, and the
-    // files of one format sharing a pack prefix that hold a kit are one whatever their sound.
-    // The rest of a format that holds a kit is split further by sound; that of one holding
-    // none (a few odd files, or one session's cymbals) joins the group nearest its sound.
+    // The files sharing a pack prefix that hold a kit are a pack whatever their sound; the
+    // format, the name and the sound tell the rest apart, the files of a unit going together.
     std::vector<char> inKitUnit (known.size(), 0);
 
     for (const auto& unit : grouped.kitUnits)
@@ -358,26 +331,16 @@ PackMap SoundPacks::group (const juce::StringArray& files, const SoundCharacter&
             inKitUnit[static_cast<size_t> (m)] = 1;
     }
 
-    for (const auto& ofFormat : grouped.formats)
-    {
-        std::vector<int> rest;
-        std::copy_if (ofFormat.begin(), ofFormat.end(), std::back_inserter (rest),
-                      [&] (int m) { return inKitUnit[static_cast<size_t> (m)] == 0; });
+    std::vector<int> rest;
 
-        if (static_cast<int> (rest.size()) >= smallestPack && holdsAKit (grouped, rest))
-            split (grouped, std::move (rest), groups, setAside);
-        else
-            setAside.insert (setAside.end(), rest.begin(), rest.end());
-    }
+    for (int m = 0; m < static_cast<int> (known.size()); ++m)
+        if (inKitUnit[static_cast<size_t> (m)] == 0)
+            rest.push_back (m);
 
-    // When no format holds a kit, the sound alone tells.
-    if (groups.empty())
-    {
-        std::vector<int> all (known.size());
-        std::iota (all.begin(), all.end(), 0);
-        setAside.clear();
-        split (grouped, std::move (all), groups, setAside);
-    }
+    if (static_cast<int> (rest.size()) >= SoundPacks::smallestPack)
+        split (grouped, std::move (rest), groups, setAside);
+    else
+        setAside = std::move (rest);
 
     if (groups.size() < 2)
         return {};

@@ -9,12 +9,12 @@
 /** Finds packs by sound where the folders tell none: groups the analysed files by the
     character of their recording (SoundCharacter: their sound standardised within their
     category, so a kick and a hat of one room are near), by their format (container, rate,
-    depth and noise floor) and by their names. Files of two formats are hardly one pack;
-    files of one format whose names share a pack prefix ("808_", "VP ") and hold a kit are one
-    whatever their sound; names that begin with a maker's or kit's own word ("PearlKick") set
-    their files apart from those that begin with the instrument. What is left is split in two
-    again and again while a split clearly separates it and leaves a kit on each side. Empty
-    when too little is analysed, or when the files sound like one recording. */
+    depth and noise floor) and by their names. Files of one format whose names share a pack
+    prefix ("808_", "VP ") and hold a kit are one pack whatever their sound; names that begin
+    with a maker's or kit's own word ("PearlKick") set their files apart from those that begin
+    with the instrument. What is left is split in two again and again while a split clearly
+    separates it, unless it splits one format's kit into sides holding no kit. Empty when too
+    little is analysed, or when the files sound like one recording. */
 class SoundPacks
 {
 public:
