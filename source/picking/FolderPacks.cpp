@@ -176,6 +176,23 @@ bool FolderPacks::marksAKit (DrumCategory category)
     return familyOf (category) != 0;
 }
 
+int FolderPacks::kitSoundsIn (std::uint32_t categoryBits)
+{
+    unsigned found = 0;
+
+    for (const auto category : DrumCategories::all)
+        if ((categoryBits & (1u << static_cast<unsigned> (category))) != 0)
+            found |= familyOf (category);
+
+    return juce::countNumberOfBits (found);
+}
+
+int FolderPacks::rootPack() const
+{
+    // The sample folder is the first folder.
+    return mapMade && ! packOfFolder.empty() ? packOfFolder.front() : -1;
+}
+
 bool FolderPacks::isOneWholeFolder (const PackMap& packs, const juce::StringArray& files)
 {
     return packs.size() == 1 && packs.filesOf (0).size() == files.size();

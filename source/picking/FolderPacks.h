@@ -48,6 +48,15 @@ public:
     /** Whether a file of the category counts towards a kit's sounds. */
     static bool marksAKit (DrumCategory category);
 
+    /** How many of a kit's sounds (a kick, a snare, a hi-hat or cymbal) files of these
+        categories (one bit each, 1 << category) hold: 3 for a whole kit. */
+    static int kitSoundsIn (std::uint32_t categories);
+
+    /** The pack of what packs() last made that the sample folder itself is: the files no
+        smaller folder holds a kit of, as in a library sorted into Kicks/, Snares/, ...; -1
+        when the sample folder is no pack. */
+    int rootPack() const;
+
     /** Whether the map is only the sample folder as one pack. */
     static bool isOneWholeFolder (const PackMap& packs, const juce::StringArray& files);
 

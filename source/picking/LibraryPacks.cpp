@@ -210,13 +210,32 @@ void LibraryPacks::build (PadFilePicker& picker, const juce::File& folder)
 
     map = &folderPacks->packs();
 
-    // The folders say nothing: one flat folder of many packs, or packs split by kind.
-    if (map->isEmpty() || FolderPacks::isOneWholeFolder (*map, files))
-    {
-        soundCharacter = std::make_unique<SoundCharacter> (files, picker.getCatalogue(), traitsLookup());
-        soundPacks = SoundPacks::group (files, *soundCharacter);
+    // Where the folders say nothing (one flat folder of many packs, or packs sorted into
+    // folders by kind, the sample folder the smallest holding a kit's sounds), the files no
+    // smaller folder claims are grouped by their recording; the packs folders make stay.
+    const auto rootPack = folderPacks->rootPack();
 
-        if (! soundPacks.isEmpty())
-            map = &soundPacks;
-    }
+    if (! map->isEmpty() && rootPack < 0)
+        return;
+
+    const auto& loose = map->isEmpty() ? files : map->filesOf (rootPack);
+    const auto traitsOf = traitsLookup();
+    soundCharacter = std::make_unique<SoundCharacter> (files, picker.getCatalogue(), traitsOf);
+    const auto byRecording = SoundPacks::group (loose, *soundCharacter, traitsOf);
+
+    if (byRecording.isEmpty())
+        return;
+
+    std::vector<juce::StringArray> packFiles;
+
+    for (int pack = 0; pack < map->size(); ++pack)
+        if (pack != rootPack)
+            packFiles.push_back (map->filesOf (pack));
+
+    for (int pack = 0; pack < byRecording.size(); ++pack)
+        packFiles.push_back (byRecording.filesOf (pack));
+
+    soundPacks = PackMap (std::move (packFiles));
+    map = &soundPacks;
+
 }

@@ -12,7 +12,8 @@
     folders are read again only when the folder's files change; when the library's knowledge
     changes, their categories are counted again and the sound is looked at afresh. Packs come
     from the folders (FolderPacks) by the categories the library knows, or by the names alone
-    before it knows any; where the folders say nothing, from the files' recording (SoundPacks).
+    before it knows any; the files no folder smaller than the sample folder gathers into a kit
+    (a flat folder, or one sorted into Kicks/, Snares/, ...), by their recording (SoundPacks).
     Not thread-safe: used under the processor's pad state lock. */
 class LibraryPacks
 {

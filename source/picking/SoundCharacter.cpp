@@ -47,8 +47,10 @@ SoundCharacter::SoundCharacter (const juce::StringArray& files, const SampleCata
         byCategory[static_cast<size_t> (known->category)].emplace_back (path, std::move (values));
     }
 
-    for (auto& members : byCategory)
+    for (size_t category = 0; category < byCategory.size(); ++category)
     {
+        auto& members = byCategory[category];
+
         if (members.empty())
             continue;
 
@@ -78,6 +80,7 @@ SoundCharacter::SoundCharacter (const juce::StringArray& files, const SampleCata
                 standardised[v] = static_cast<float> (juce::jlimit (-static_cast<double> (largestDeviation), static_cast<double> (largestDeviation), deviation));
             }
 
+            categories.emplace (path, static_cast<DrumCategory> (category));
             characters.emplace (std::move (path), std::move (standardised));
         }
     }
@@ -87,6 +90,12 @@ const SoundCharacter::Vector* SoundCharacter::of (const juce::String& path) cons
 {
     const auto found = characters.find (path);
     return found == characters.end() ? nullptr : &found->second;
+}
+
+std::optional<DrumCategory> SoundCharacter::categoryOf (const juce::String& path) const
+{
+    const auto found = categories.find (path);
+    return found == categories.end() ? std::nullopt : std::optional<DrumCategory> (found->second);
 }
 
 SoundCharacter::Vector SoundCharacter::meanOf (const juce::StringArray& files) const

@@ -28,6 +28,9 @@ public:
     /** Nullptr for a file whose sound is not known. */
     const Vector* of (const juce::String& path) const;
 
+    /** The category the character was standardised within; nullopt for a file without one. */
+    std::optional<DrumCategory> categoryOf (const juce::String& path) const;
+
     /** The mean character of the files given that have one; empty when none has. */
     Vector meanOf (const juce::StringArray& files) const;
 
@@ -37,4 +40,5 @@ public:
 
 private:
     std::unordered_map<juce::String, Vector, PathHash> characters;
+    std::unordered_map<juce::String, DrumCategory, PathHash> categories;
 };

@@ -595,3 +595,157 @@ TEST (Together, WithRolesAPackIsDrawnByHowWellItFillsThem)
     EXPECT_NEAR (timesDrawn["Named"] / static_cast<double> (rolls), 4.0 / 9.0, 0.06);
     EXPECT_NEAR (timesDrawn["Hatless"] / static_cast<double> (rolls), 2.0 / 9.0, 0.06);
 }
+
+namespace
+{
+/** Three recording sessions of a kick, a snare, a closed hat and a tom, six takes each, told
+    apart as real sessions are: P hisses at -50 dB through a dull chain (16-bit WAV), Q is
+    bright and clean (24-bit WAV at 48 kHz), R hums at -66 dB with long tails (16-bit FLAC).
+    Sessions written "alike" are all recorded through P's chain. */
+struct Session
+{
+    juce::String name, extension;
+    double sampleRate;
+    int bits;
+    float smoothing, floor, tail;
+};
+
+const Session sessions[] = { { "P", ".wav", 44100.0, 16, 0.15f, 0.0032f, 1.0f },
+                             { "Q", ".wav", 48000.0, 24, 1.0f, 0.0f, 0.8f },
+                             { "R", ".flac", 44100.0, 16, 0.5f, 0.0005f, 3.0f } };
+
+const DrumCategory sessionRoles[] = { DrumCategory::kick, DrumCategory::snare, DrumCategory::hatClosed, DrumCategory::tom };
+
+bool writeHit (const juce::File& file, const Session& session, DrumCategory category, int take)
+{
+    const auto rate = static_cast<float> (session.sampleRate);
+    const auto pitch = 1.0f + 0.05f * static_cast<float> (take);
+    juce::Random noise (take * 31 + static_cast<int> (category) + 1);
+    auto smoothed = 0.0f;
+
+    return TestAudioFiles::write (file, 1, static_cast<int> (0.6f * rate), session.sampleRate, [&] (int, int frame)
+    {
+        const auto t = static_cast<float> (frame) / rate;
+        const auto hiss = noise.nextFloat() * 2.0f - 1.0f;
+        const auto twoPi = juce::MathConstants<float>::twoPi;
+        float hit = 0.0f;
+
+        if (category == DrumCategory::kick)
+            hit = std::sin (twoPi * 55.0f * pitch * t * (1.0f + 1.0f / (1.0f + 40.0f * t))) * std::exp (-t / (0.06f * session.tail));
+        else if (category == DrumCategory::tom)
+            hit = std::sin (twoPi * 120.0f * pitch * t) * std::exp (-t / (0.1f * session.tail));
+        else if (category == DrumCategory::snare)
+            hit = (0.5f * std::sin (twoPi * 190.0f * pitch * t) + 0.5f * hiss) * std::exp (-t / (0.05f * session.tail));
+        else
+            hit = hiss * std::exp (-t / (0.03f * session.tail));
+
+        smoothed += session.smoothing * (hit - smoothed);
+        const auto hum = std::sin (twoPi * 50.0f * t);
+        return 0.8f * smoothed + session.floor * (session.smoothing < 1.0f && session.tail > 1.0f ? hum : hiss);
+    }, session.bits);
+}
+
+/** The identifier a type folder of the category is named by ("kick", "hat_closed"). */
+juce::String typeFolderOf (DrumCategory category)
+{
+    return DrumCategories::identifier (category);
+}
+} // namespace
+
+TEST (Together, PacksAreFoundWhereverTheFolderLayoutLeavesThem)
+{
+    // Where a file of session s, category c, take t lies, and whether its name or folder or
+    // only its sound tells its category. Every layout keeps a roll at 100 % within one session,
+    // with roles as without.
+    struct Layout
+    {
+        const char* shows;
+        bool recordedAlike;
+        std::function<juce::String (int s, DrumCategory c, int t)> place;
+        std::function<CategorySource (int s, DrumCategory c)> source;
+        double purityFloor;
+    };
+
+    const auto byFolder = [] (int, DrumCategory) { return CategorySource::folder; };
+    const auto number = [] (int s, DrumCategory c, int t) { return juce::String (s * 100 + static_cast<int> (c) * 10 + t).paddedLeft ('0', 4); };
+
+    const Layout layouts[] = {
+        { "a folder for each pack", false,
+          [] (int s, DrumCategory c, int t) { return sessions[s].name + "/" + typeFolderOf (c) + " " + juce::String (t); },
+          [] (int, DrumCategory) { return CategorySource::name; }, 1.0 },
+        { "folders by type, the packs mixed under neutral names", false,
+          [&] (int s, DrumCategory c, int t) { return typeFolderOf (c) + "/" + number (s, c, t); }, byFolder, 0.9 },
+        { "one flat folder under neutral names", false,
+          [&] (int s, DrumCategory c, int t) { return number (s, c, t); }, [] (int, DrumCategory) { return CategorySource::audio; }, 0.9 },
+        { "one pack in its own folder, the others in folders by type", false,
+          [&] (int s, DrumCategory c, int t)
+          { return s == 0 ? "P/" + typeFolderOf (c) + " " + juce::String (t) : typeFolderOf (c) + "/" + number (s, c, t); },
+          [] (int s, DrumCategory) { return s == 0 ? CategorySource::name : CategorySource::folder; }, 0.9 },
+        { "folders by type, the hats loose in a folder naming nothing: a role placed only by sound", false,
+          [&] (int s, DrumCategory c, int t) { return (c == DrumCategory::hatClosed ? juce::String ("Misc") : typeFolderOf (c)) + "/" + number (s, c, t); },
+          [] (int, DrumCategory c) { return c == DrumCategory::hatClosed ? CategorySource::audio : CategorySource::folder; }, 0.9 },
+        { "folders by type, the packs recorded alike and told only by their names' prefixes", true,
+          [] (int s, DrumCategory c, int t)
+          { return typeFolderOf (c) + "/" + juce::StringArray { "808_", "VP ", "PowR_" }[s] + typeFolderOf (c) + " " + juce::String (t); },
+          byFolder, 0.9 },
+    };
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    for (const auto& layout : layouts)
+    {
+        PackTree tree;
+        std::map<juce::String, int> sessionOf;
+        std::vector<std::pair<juce::String, SampleCatalogue::Knowledge>> batch;
+
+        for (int s = 0; s < 3; ++s)
+        {
+            const auto& session = sessions[layout.recordedAlike ? 0 : s];
+
+            for (const auto category : sessionRoles)
+            {
+                for (int take = 0; take < 6; ++take)
+                {
+                    const auto file = tree.folder.getChildFile (layout.place (s, category, take) + session.extension);
+                    ASSERT_TRUE (writeHit (file, session, category, take)) << file.getFullPathName();
+                    SampleCatalogue::Knowledge known { category, layout.source (s, category), true, SoundFeatures::analyse (file, formats) };
+                    ASSERT_TRUE (known.features.has_value());
+                    batch.emplace_back (file.getFullPathName(), known);
+                    tree.files.add (file.getFullPathName());
+                    sessionOf[file.getFullPathName()] = s;
+                }
+            }
+        }
+
+        tree.catalogue.add (batch);
+        KitRollPlanner::Pads withRoles;
+
+        for (size_t pad = 0; pad < KitRollPlanner::numPads; ++pad)
+            withRoles.roles[pad] = sessionRoles[pad % 4];
+
+        const KitRollPlanner::Pads* const rolesOrNone[] = { &withRoles, nullptr };
+
+        for (const auto* pads : rolesOrNone)
+        {
+            auto purity = 0.0;
+            std::set<int> sessionsDrawn;
+            const auto seeds = 12;
+
+            for (juce::int64 seed = 1; seed <= seeds; ++seed)
+            {
+                std::map<int, int> counts;
+
+                for (const auto& pick : pads != nullptr ? tree.roll (seed, 100, *pads) : tree.roll (seed, 100))
+                    ++counts[sessionOf.at (pick.path)];
+
+                const auto most = std::max_element (counts.begin(), counts.end(), [] (const auto& a, const auto& b) { return a.second < b.second; });
+                purity += most->second / static_cast<double> (KitRollPlanner::numPads * seeds);
+                sessionsDrawn.insert (most->first);
+            }
+
+            EXPECT_GE (purity, layout.purityFloor) << layout.shows << (pads != nullptr ? ", with roles" : ", without roles");
+            EXPECT_GE (sessionsDrawn.size(), 2u) << layout.shows << ": each pack can be drawn";
+        }
+    }
+}
