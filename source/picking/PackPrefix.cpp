@@ -13,10 +13,7 @@ bool isPlayingWord (const juce::String& word)
                                              "new",   "old",   "my",   "one",    "shot",  "oneshot", "sample", "fx" };
     return playing.contains (word);
 }
-} // namespace
 
-namespace
-{
 juce::String nameOf (const juce::String& path)
 {
     return path.fromLastOccurrenceOf (juce::File::getSeparatorString(), false, false).upToLastOccurrenceOf (".", false, false);
