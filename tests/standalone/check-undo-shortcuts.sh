@@ -48,11 +48,11 @@ shoot_pads() {
 }
 
 # Polls the pad area until it settles on a picture other than the one of the signature given
-# (the same resting picture twice in a row) and prints its signature; fails after about ten
-# seconds.
+# (the same resting picture twice in a row) and prints its signature; fails after about 25
+# seconds (a sanitized app on a busy machine is slow).
 settled_pads_other_than() {
   local name="$1" other="$2" previous="" current
-  for _ in $(seq 1 40); do
+  for _ in $(seq 1 100); do
     current="$(shoot_pads "$name")"
     if [ "$current" != "$other resting" ] && [[ "$current" == *" resting" ]] && [ "$current" = "$previous" ]; then
       echo "${current% resting}"
@@ -65,10 +65,10 @@ settled_pads_other_than() {
 }
 
 # Polls until the pad area settles (the same picture twice in a row, resting or not) on a
-# picture other than the one of the signature given; fails after about ten seconds.
+# picture other than the one of the signature given; fails after about 25 seconds.
 changed_pads() {
   local name="$1" other="$2" previous="" current
-  for _ in $(seq 1 40); do
+  for _ in $(seq 1 100); do
     current="$(shoot_pads "$name")"
     if [ "${current% resting}" != "$other" ] && [ "$current" = "$previous" ]; then
       return 0
@@ -79,11 +79,11 @@ changed_pads() {
   return 1
 }
 
-# Polls until the pad area shows the picture of the given signature; fails after about ten
+# Polls until the pad area shows the picture of the given signature; fails after about 25
 # seconds, leaving the last screenshot in $out/<name>.png.
 wait_for_pads() {
   local name="$1" expected="$2"
-  for _ in $(seq 1 40); do
+  for _ in $(seq 1 100); do
     [ "$(shoot_pads "$name")" = "$expected resting" ] && return 0
     sleep 0.1
   done
