@@ -154,13 +154,28 @@ TEST (AudioThread, AGroovePlayingWithARollEveryBarAllocatesNothing)
         juce::Thread::sleep (1);
     }
 
-    // At 240 bpm a bar is 48000 frames: ten bars, the roll made once a bar by the watch, which
-    // ticks every 50 ms (about five blocks) and so tries again when another thread holds the
-    // pads' state for a moment.
-    for (int block = 0; block < 1000; ++block)
+    // At 240 bpm a bar is 48000 frames: ten bars, each with its roll for the next bar line. The
+    // blocks run far faster than real time here, so the bar's roll is made before its first
+    // block, tried again as the watch's next tick would while another thread holds the pads'
+    // state for a moment.
+    for (int block = 0, bar = -1; block < 1000; ++block)
     {
-        if (block % 5 == 0)
-            processor.followGroove();
+        // The bar of the last frame played: a bar line on a block's first frame is met in it.
+        if (const auto blockBar = block == 0 ? 0 : (block * 512 - 1) / 48000; blockBar != bar)
+        {
+            bar = blockBar;
+            const auto rollsBefore = processor.grooveRollCount();
+
+            for (int tick = 0; tick < 5000 && processor.grooveRollCount() == rollsBefore; ++tick)
+            {
+                processor.followGroove();
+
+                if (processor.grooveRollCount() == rollsBefore)
+                    juce::Thread::sleep (1);
+            }
+
+            ASSERT_EQ (processor.grooveRollCount(), rollsBefore + 1) << "bar " << bar;
+        }
 
         const AllocationCounter counter;
         processor.processBlock (buffer, midi);
@@ -173,5 +188,5 @@ TEST (AudioThread, AGroovePlayingWithARollEveryBarAllocatesNothing)
     while (processor.undoPadsStep())
         ++rolls;
 
-    EXPECT_GE (rolls, 9) << "a roll a bar; rolls made " << processor.grooveRollCount();
+    EXPECT_GE (rolls, 9) << "a roll a bar";
 }
