@@ -14,11 +14,6 @@ bool isPlayingWord (const juce::String& word)
     return playing.contains (word);
 }
 
-juce::String nameOf (const juce::String& path)
-{
-    return path.fromLastOccurrenceOf (juce::File::getSeparatorString(), false, false).upToLastOccurrenceOf (".", false, false);
-}
-
 bool namesADrumOrPlaying (const juce::String& word)
 {
     if (isPlayingWord (word))
@@ -31,7 +26,7 @@ bool namesADrumOrPlaying (const juce::String& word)
 
 bool PackPrefix::leadsWithOwnWord (const juce::String& path)
 {
-    const auto name = nameOf (path);
+    const auto name = juce::File (path).getFileNameWithoutExtension();
     int end = 0;
 
     while (end < name.length() && juce::CharacterFunctions::isLetter (name[end])
@@ -43,7 +38,7 @@ bool PackPrefix::leadsWithOwnWord (const juce::String& path)
 
 juce::String PackPrefix::of (const juce::String& path)
 {
-    const auto name = nameOf (path);
+    const auto name = juce::File (path).getFileNameWithoutExtension();
     const auto end = name.indexOfAnyOf (" _-.");
 
     if (end <= 0)

@@ -97,15 +97,18 @@ int farthestFrom (const std::vector<Point>& points, const std::vector<int>& memb
                               { return distanceSquared (points[static_cast<size_t> (a)], from) < distanceSquared (points[static_cast<size_t> (b)], from); });
 }
 
-bool holdsAKit (const Files& known, const std::vector<int>& members)
+/** How many of a kit's sounds members hold (FolderPacks::kitSoundsIn). */
+int kitSoundsOf (const Files& known, const std::vector<int>& members)
 {
     std::uint32_t categories = 0;
 
     for (const auto m : members)
         categories |= known.categories[static_cast<size_t> (m)];
 
-    return FolderPacks::kitSoundsIn (categories) == 3;
+    return FolderPacks::kitSoundsIn (categories);
 }
+
+bool holdsAKit (const Files& known, const std::vector<int>& members) { return kitSoundsOf (known, members) == 3; }
 
 /** Whether members share one container, rate and depth. */
 bool oneFormat (const Files& known, const std::vector<int>& members)
@@ -249,10 +252,11 @@ Files filesToGroup (const juce::StringArray& files, const std::vector<int>& indi
     for (const auto i : indices)
     {
         const auto& path = files[i];
+        const auto container = containerOf (path);
         auto location = pointOf (*character.of (path));
 
-        for (const auto& container : containers)
-            location.push_back (container == containerOf (path) ? containerWeight : 0.0f);
+        for (const auto& each : containers)
+            location.push_back (each == container ? containerWeight : 0.0f);
 
         const auto named = PackPrefix::leadsWithOwnWord (path);
         location.push_back (named ? containerWeight : 0.0f);
@@ -262,7 +266,7 @@ Files filesToGroup (const juce::StringArray& files, const std::vector<int>& indi
         known.categories.push_back (category.has_value() ? 1u << static_cast<unsigned> (*category) : 0u);
         known.unitOf.push_back (-1);
 
-        auto format = containerOf (path);
+        auto format = container;
 
         if (const auto* traits = traitsOf ? traitsOf (path) : nullptr)
             format << " " << juce::roundToInt (traits->sampleRate) << " " << traits->bitsPerSample;
@@ -280,12 +284,7 @@ Files filesToGroup (const juce::StringArray& files, const std::vector<int>& indi
 
     for (const auto& [prefix, members] : byPrefix)
     {
-        std::uint32_t categories = 0;
-
-        for (const auto m : members)
-            categories |= known.categories[static_cast<size_t> (m)];
-
-        const auto kitSounds = FolderPacks::kitSoundsIn (categories);
+        const auto kitSounds = kitSoundsOf (known, members);
 
         if (members.size() < 2 || kitSounds < 2)
             continue;
