@@ -368,17 +368,7 @@ TEST (GrooveBarRoll, EachRollLandsOnItsBarLinesFrameAsOneUndoStep)
         {
             // As the watch does, again on its next tick while the roll is not made: a scan's or
             // a load's end on another thread may hold the pads' state for a moment.
-            const auto rollsBefore = processor.grooveRollCount();
-
-            for (int tick = 0; tick < 5000 && processor.grooveRollCount() == rollsBefore; ++tick)
-            {
-                processor.followGroove();
-
-                if (processor.grooveRollCount() == rollsBefore)
-                    juce::Thread::sleep (1);
-            }
-
-            ASSERT_EQ (processor.grooveRollCount(), rollsBefore + 1);
+            ASSERT_TRUE (ProcessorHarness::rollForTheNextBar (processor));
             paths.push_back (processor.padSamplePaths[0]);
 
             // Loaded in the background, held back until the bar line.

@@ -164,17 +164,7 @@ TEST (AudioThread, AGroovePlayingWithARollEveryBarAllocatesNothing)
         if (const auto blockBar = block == 0 ? 0 : (block * 512 - 1) / 48000; blockBar != bar)
         {
             bar = blockBar;
-            const auto rollsBefore = processor.grooveRollCount();
-
-            for (int tick = 0; tick < 5000 && processor.grooveRollCount() == rollsBefore; ++tick)
-            {
-                processor.followGroove();
-
-                if (processor.grooveRollCount() == rollsBefore)
-                    juce::Thread::sleep (1);
-            }
-
-            ASSERT_EQ (processor.grooveRollCount(), rollsBefore + 1) << "bar " << bar;
+            ASSERT_TRUE (ProcessorHarness::rollForTheNextBar (processor)) << "bar " << bar;
         }
 
         const AllocationCounter counter;

@@ -79,6 +79,21 @@ std::optional<juce::MemoryBlock> stateWithPadFiles (const juce::File& folder,
     return saveState (processor);
 }
 
+bool rollForTheNextBar (ValtorineAudioProcessor& processor)
+{
+    const auto rollsBefore = processor.grooveRollCount();
+
+    for (int tick = 0; tick < 5000 && processor.grooveRollCount() == rollsBefore; ++tick)
+    {
+        processor.followGroove();
+
+        if (processor.grooveRollCount() == rollsBefore)
+            juce::Thread::sleep (1);
+    }
+
+    return processor.grooveRollCount() == rollsBefore + 1;
+}
+
 void setPadConstant (ValtorineAudioProcessor& processor, int pad, int numFrames, float value)
 {
     const std::vector<float> frames (static_cast<size_t> (numFrames), value);

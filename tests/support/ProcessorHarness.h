@@ -45,4 +45,9 @@ namespace ProcessorHarness
 
     /** A pad sample whose every frame holds value on both channels. */
     void setPadConstant (ValtorineAudioProcessor& processor, int pad, int numFrames, float value);
+
+    /** Has the groove's watch make the roll for the next bar line, trying again each
+        millisecond (as the watch does on its next tick) while another thread holds the pads'
+        state, for up to five seconds; whether the roll was made. */
+    bool rollForTheNextBar (ValtorineAudioProcessor& processor);
 }
